@@ -1,0 +1,82 @@
+-- Dictionary: one row per headword and pair. The program reads it only through the three
+-- selectable procedures below.
+--   DICT_TYPE  pair code 1..8
+--   WORD_KEY   the headword in upper case, for the headword check
+--   SORT_KEY   bytes that order headwords the way a reader of the headword language expects
+
+CREATE TABLE DICT_WORDS (
+    DICT_TYPE       INTEGER NOT NULL,
+    WORD_NAME       VARCHAR(63) NOT NULL,
+    WORD_KEY        VARCHAR(63) NOT NULL,
+    SORT_KEY        VARCHAR(250) CHARACTER SET OCTETS NOT NULL,
+    WORD_CONTENT    BLOB SUB_TYPE TEXT,
+    WORD_CONTENT_2  BLOB SUB_TYPE TEXT,
+    CONSTRAINT PK_DICT_WORDS PRIMARY KEY (DICT_TYPE, WORD_NAME)
+);
+
+CREATE INDEX IX_DICT_WORDS_SORT ON DICT_WORDS (DICT_TYPE, SORT_KEY);
+CREATE INDEX IX_DICT_WORDS_KEY ON DICT_WORDS (DICT_TYPE, WORD_KEY);
+
+SET TERM ^ ;
+
+-- Headwords of a pair in display order.
+CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
+RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER)
+AS
+BEGIN
+    FOR SELECT W.WORD_NAME, W.DICT_TYPE
+        FROM DICT_WORDS W
+        WHERE W.DICT_TYPE = :A_DICT
+        ORDER BY W.SORT_KEY, W.WORD_NAME
+        INTO :WORD_NAME, :DICT_TYPE
+    DO
+        SUSPEND;
+END^
+
+-- The entry of a headword. With MULTI_DICT set, the entry of the same word in the dictionary of
+-- the third language follows under a heading line of its own.
+CREATE PROCEDURE SP_GET_WORD_CONTENT (DICT_TYPE INTEGER, WORD_NAME VARCHAR(63), MULTI_DICT SMALLINT)
+RETURNS (WORD_CONTENT BLOB SUB_TYPE TEXT, WORD_CONTENT_2 BLOB SUB_TYPE TEXT)
+AS
+    DECLARE VARIABLE OTHER_TYPE INTEGER;
+    DECLARE VARIABLE OTHER_NAME VARCHAR(30);
+    DECLARE VARIABLE OTHER_CONTENT BLOB SUB_TYPE TEXT;
+BEGIN
+    WORD_CONTENT = NULL;
+    WORD_CONTENT_2 = NULL;
+    SELECT FIRST 1 W.WORD_CONTENT, W.WORD_CONTENT_2
+        FROM DICT_WORDS W
+        WHERE W.DICT_TYPE = :DICT_TYPE AND W.WORD_NAME = :WORD_NAME
+        INTO :WORD_CONTENT, :WORD_CONTENT_2;
+    IF (COALESCE(MULTI_DICT, 0) <> 0) THEN
+    BEGIN
+        OTHER_TYPE = CASE :DICT_TYPE WHEN 1 THEN 7 WHEN 2 THEN 6 WHEN 5 THEN 8
+                                     WHEN 6 THEN 2 WHEN 7 THEN 1 WHEN 8 THEN 5 ELSE NULL END;
+        OTHER_NAME = CASE OTHER_TYPE WHEN 1 THEN 'Anh-Việt' WHEN 2 THEN 'Việt-Anh' WHEN 5 THEN 'Pāli-Việt'
+                                     WHEN 6 THEN 'Việt-Pāli' WHEN 7 THEN 'Anh-Pāli' WHEN 8 THEN 'Pāli-Anh'
+                                     ELSE '' END;
+        OTHER_CONTENT = NULL;
+        SELECT FIRST 1 W.WORD_CONTENT
+            FROM DICT_WORDS W
+            WHERE W.DICT_TYPE = :OTHER_TYPE AND W.WORD_KEY = UPPER(:WORD_NAME)
+            INTO :OTHER_CONTENT;
+        IF (OTHER_CONTENT IS NOT NULL) THEN
+            WORD_CONTENT = COALESCE(WORD_CONTENT, '') || ASCII_CHAR(13) || ASCII_CHAR(10)
+                || '#' || OTHER_NAME || ASCII_CHAR(13) || ASCII_CHAR(10) || OTHER_CONTENT;
+    END
+    SUSPEND;
+END^
+
+-- 1 when A_WORD is a headword of the pair (compared in upper case), otherwise 0.
+CREATE PROCEDURE SP_CHECK_WORD (TYPE_DICT INTEGER, A_WORD VARCHAR(63))
+RETURNS (RESULT SMALLINT)
+AS
+BEGIN
+    RESULT = 0;
+    IF (EXISTS(SELECT 1 FROM DICT_WORDS W
+               WHERE W.DICT_TYPE = :TYPE_DICT AND W.WORD_KEY = UPPER(:A_WORD))) THEN
+        RESULT = 1;
+    SUSPEND;
+END^
+
+SET TERM ; ^

@@ -1,0 +1,1 @@
+#include "Firebird.h"

@@ -1,0 +1,1 @@
+#include "Skins.h"

@@ -1,0 +1,96 @@
+#pragma once
+// Rows of the three databases as the data tool builds them, before they are checked and written.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Data {
+
+// A chapter or section node of a collection's tree. A top-level node has no parent.
+struct TreeRow {
+    int idNik = 0;
+    int idNit = 0;
+    std::optional<int> parentNik;  // both set, or both empty for a top-level node
+    std::optional<int> parentNit;
+    QString nameVie;
+    QString namePal;
+    QString nameEng;
+};
+
+// One sutta. A null QByteArray (isNull()) is stored as SQL null; so is a null nameEng.
+struct SuttaRow {
+    int idNic = 0;
+    int idNik = 0;
+    int idNit = 0;
+    int numberNic = 0;
+    QString nameVie;
+    QString nameEng;  // null QString -> SQL null
+    QString namePal;
+    QByteArray contentPal;  // UTF-8 HTML
+    QByteArray contentEng;
+    QByteArray contentVie;
+    QByteArray contentVieOther;
+};
+
+// One Dhammapada verse.
+struct VerseRow {
+    int noPhc = 0;
+    int noChapter = 0;
+    QString contentVie;
+    QString contentPali;
+    QString contentEng;
+    QString chapterVie;
+    QString chapterPali;
+    QString chapterEng;
+};
+
+struct Scripture {
+    QList<TreeRow> tree;
+    QList<SuttaRow> suttas;
+    QList<VerseRow> verses;
+};
+
+// One dictionary entry in the line markup the dictionary window renders.
+struct DictEntry {
+    int dictType = 0;  // pair code 1..8
+    QString wordName;  // headword, at most 63 characters
+    QString content;   // WORD_CONTENT
+    QString content2;  // WORD_CONTENT_2, may be empty
+};
+
+// Dictionary pair codes.
+enum DictPair {
+    EnglishVietnamese = 1,
+    VietnameseEnglish = 2,
+    FrenchVietnamese = 3,
+    VietnameseFrench = 4,
+    PaliVietnamese = 5,
+    VietnamesePali = 6,
+    EnglishPali = 7,
+    PaliEnglish = 8,
+};
+
+// Random-start ranges of ID_NIC per collection (1..5): the reader draws a start sutta from these.
+struct IdRange {
+    int first;
+    int last;
+};
+inline IdRange randomStartRange(int idNik)
+{
+    switch (idNik) {
+    case 1: return {1, 34};
+    case 2: return {35, 186};
+    case 3: return {187, 221};
+    case 4: return {222, 297};
+    case 5: return {298, 416};
+    default: return {0, -1};
+    }
+}
+constexpr int kFirstFreeIdNic = 417;  // numbers past the five ranges
+constexpr int kMaxIdNic = 2999;
+constexpr int kVerseCount = 423;
+
+}  // namespace Data

@@ -1,0 +1,12 @@
+#pragma once
+// The project's own sample texts: every collection with nested chapters, a sutta for every number
+// of the random-start ranges, the shapes the reader must handle, 423 verses, a small dictionary.
+
+#include "DataModel.h"
+
+namespace Data {
+
+Scripture sampleScripture();
+QList<DictEntry> sampleDictionary();
+
+}  // namespace Data
