@@ -1,1 +1,137 @@
 #pragma once
+// An HTML view for pages the program builds in memory: the page bytes are served through a private URL
+// scheme (no size limit), page script never runs, and every operation the windows need (host style sheet,
+// selection, word under the mouse, marking, find, zoom, print, save, navigation hooks) is offered here so
+// that no window has to touch the browser engine itself.
+
+#include <QByteArray>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineView;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QPrinter;
+class HtmlFindBar;
+class HtmlViewPage;
+
+class HtmlView : public QWidget {
+    Q_OBJECT
+public:
+    explicit HtmlView(QWidget *parent = nullptr);
+    ~HtmlView() override;
+
+    // Registers the in-memory page scheme. Must run before the QApplication is constructed.
+    static void registerScheme();
+    // The URL scheme the pages are served under.
+    static QString schemeName();
+
+    // Loads a page from bytes, read as UTF-8 whatever the page declares. Each call gets a fresh URL, so loading
+    // the same bytes again really reloads. The load is asynchronous: documentComplete() follows.
+    void loadHtml(const QByteArray &utf8Html);
+    // The bytes of the page last given to loadHtml() (empty before the first load).
+    QByteArray html() const;
+    // The current document as the engine serialises it now (marks included, host style sheet not).
+    void toHtml(const std::function<void(const QString &)> &callback) const;
+    void toPlainText(const std::function<void(const QString &)> &callback) const;
+    QUrl url() const;
+
+    // Style sheet added to every document this view shows from now on; never part of the document's HTML.
+    void setHostStyleSheet(const QString &css);
+    QString hostStyleSheet() const { return m_hostStyleSheet; }
+
+    bool hasSelection() const;
+    QString selectedText() const;
+    // The HTML of the selected range(s); empty when nothing is selected.
+    void selectedHtml(const std::function<void(const QString &)> &callback) const;
+    void copy();
+    void selectAll();
+
+    // The word (letters and combining marks) at pos, in this widget's coordinates; empty when pos is not on a word.
+    void wordAt(const QPoint &pos, const std::function<void(const QString &)> &callback) const;
+
+    // Wraps every occurrence of phrase (case-insensitive, also inside words and across markup, NFC-normalised,
+    // runs of white space matching one blank) in a span with the given background colour, leaving the text colour
+    // alone. With scrollToFirst the first occurrence is scrolled to the top of the view. The callback gets the
+    // number of occurrences marked; any failure counts as 0.
+    void markAll(const QString &phrase, const QString &backgroundColor, bool scrollToFirst,
+                 const std::function<void(int)> &callback = {});
+    // Removes the spans markAll() added.
+    void clearMarks(const std::function<void()> &callback = {});
+
+    // A find bar under the page (Esc closes it).
+    void showFindDialog();
+    void hideFindDialog();
+    // Captions of the find bar, for the interface language.
+    void setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
+                         const QString &matchCase, const QString &notFound);
+
+    // Zoom in percent. Any value is kept as requested and reported back by zoomPercent(); the engine applies it
+    // clamped to its range 25..500.
+    void setZoomPercent(int percent);
+    int zoomPercent() const { return m_zoomPercent; }
+    // The factor the engine really uses (0.25 .. 5.0).
+    qreal appliedZoomFactor() const;
+
+    // Print dialog, then print. The engine offers no page header or footer.
+    void print();
+    void printPreview();
+    // Prints the current page on printer and waits until the engine has finished; false when printing failed.
+    bool printTo(QPrinter *printer);
+    // Save dialog, then saveTo().
+    void saveAs();
+    // Writes the page bytes (the document as loaded, without marks or host style sheet) to path.
+    bool saveTo(const QString &path) const;
+
+    // Runs script in the program's own isolated world (page script stays disabled).
+    void runScript(const QString &script, const std::function<void(const QVariant &)> &callback = {}) const;
+
+    QWebEngineView *engineView() const { return m_view; }
+
+signals:
+    // A load finished; documentComplete() only when it succeeded.
+    void loadFinished(bool ok);
+    void documentComplete();
+    // A navigation the user started (link click, form, page redirect). Set *cancel to keep the page.
+    // Loads made through loadHtml() are not reported.
+    void beforeNavigate(const QUrl &url, bool *cancel);
+    // A reload request (F5); cancelled unless the handler sets *cancel to false.
+    void refreshRequested(bool *cancel);
+    // Emitted in place of the engine's own context menu.
+    void contextMenuRequested(const QPoint &globalPos);
+    // A mouse button pressed on the page; pos in this widget's coordinates.
+    void mouseClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void selectionChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class HtmlViewPage;
+    bool onNavigationRequest(const QUrl &url, int type, bool isMainFrame);
+    void onLoadFinished(bool ok);
+    void watchFocusProxy();
+    void installHostStyleScript();
+
+    HtmlViewPage *m_page = nullptr;
+    QWebEngineView *m_view = nullptr;
+    HtmlFindBar *m_findBar = nullptr;
+    QPointer<QWidget> m_watched;
+    QByteArray m_html;
+    QString m_pageKey;
+    QUrl m_ownLoadUrl;
+    QUrl m_approvedUrl; // a new-window link the owner let through, loaded here
+    QString m_hostStyleSheet;
+    int m_zoomPercent = 100;
+    int m_viewId = 0;
+    int m_loadSerial = 0;
+};
+
+// The plain text a browser shows for an HTML document (tags gone, entities decoded, blocks on their own lines),
+// made with a hidden page. Empty when no document could be made. Runs a local event loop while it waits.
+QString htmlToText(const QString &html);

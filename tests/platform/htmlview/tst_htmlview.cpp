@@ -1,0 +1,547 @@
+// HtmlView over the browser engine, driven offscreen.
+
+#include "htmlview/HtmlView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+bool loadAndWait(HtmlView &view, const QByteArray &html) {
+    QSignalSpy done(&view, &HtmlView::documentComplete);
+    view.loadHtml(html);
+    return done.wait(kTimeout);
+}
+
+// Runs script in the view's own world and waits for the answer.
+QVariant eval(HtmlView &view, const QString &script) {
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view.runScript(script, [result](const QVariant &v) { *result = v; });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, kTimeout))
+        return QStringLiteral("<no answer>");
+    return **result;
+}
+
+QString plainText(HtmlView &view) {
+    auto result = std::make_shared<std::optional<QString>>();
+    view.toPlainText([result](const QString &t) { *result = t; });
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, kTimeout);
+    return result->value_or(QStringLiteral("<no answer>"));
+}
+
+int markAll(HtmlView &view, const QString &phrase, bool scroll) {
+    auto result = std::make_shared<std::optional<int>>();
+    view.markAll(phrase, QStringLiteral("#FFFF00"), scroll, [result](int n) { *result = n; });
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, kTimeout);
+    return result->value_or(-1);
+}
+
+// Centre of the first occurrence of word in the page, in the view's widget coordinates.
+QPoint wordCentre(HtmlView &view, const QString &word) {
+    const QVariant v = eval(view, QStringLiteral(R"JS(
+        (function (word) {
+          var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+          for (var n = w.nextNode(); n; n = w.nextNode()) {
+            var i = n.data.indexOf(word);
+            if (i < 0) continue;
+            var r = document.createRange(); r.setStart(n, i); r.setEnd(n, i + word.length);
+            var b = r.getBoundingClientRect();
+            return [b.left + b.width / 2, b.top + b.height / 2];
+          }
+          return null;
+        })(%1))JS")
+                                      .arg(QStringLiteral("\"%1\"").arg(word)));
+    const QVariantList xy = v.toList();
+    if (xy.size() != 2)
+        return QPoint(-1, -1);
+    const qreal zoom = view.appliedZoomFactor();
+    const QPoint inEngine(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom));
+    return view.engineView()->mapTo(&view, inEngine);
+}
+
+QPoint elementCentre(HtmlView &view, const QString &id) {
+    const QVariantList xy = eval(view, QStringLiteral("(function () { var b = document.getElementById('%1')"
+                                                      ".getBoundingClientRect();"
+                                                      " return [b.left + b.width / 2, b.top + b.height / 2]; })()")
+                                           .arg(id))
+                                .toList();
+    if (xy.size() != 2)
+        return QPoint(-1, -1);
+    const qreal zoom = view.appliedZoomFactor();
+    return QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom));
+}
+
+void showView(QWidget &w) {
+    w.resize(800, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+} // namespace
+
+class TestHtmlView : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsBytesAsUtf8_data();
+    void loadsBytesAsUtf8();
+    void sameBytesLoadAgain();
+    void largePageLoads();
+    void hostStyleSheetAppliesAndStaysOutOfHtml();
+    void pageScriptDoesNotRun();
+    void markAllCounts_data();
+    void markAllCounts();
+    void markAllScrollsToFirst();
+    void linkClickIsReportedAndCanBeCancelled_data();
+    void linkClickIsReportedAndCanBeCancelled();
+    void anchorClickStaysInPage();
+    void refreshIsCancelledUnlessAllowed();
+    void contextMenuIsOurs();
+    void zoomKeepsRequestAndClampsApplied_data();
+    void zoomKeepsRequestAndClampsApplied();
+    void wordAtPoint_data();
+    void wordAtPoint();
+    void selection();
+    void windowShortcutsWin();
+    void saveWritesPageBytes();
+    void printsToPdf();
+    void htmlToTextGivesVisibleText_data();
+    void htmlToTextGivesVisibleText();
+};
+
+void TestHtmlView::loadsBytesAsUtf8_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QByteArray("<html><body><p>Thus have I heard.</p></body></html>")
+                           << QStringLiteral("Thus have I heard.");
+    QTest::newRow("vietnamese, no charset") << QStringLiteral("<p>Như vầy tôi nghe. Trường Bộ Kinh</p>").toUtf8()
+                                            << QStringLiteral("Như vầy tôi nghe. Trường Bộ Kinh");
+    QTest::newRow("pali, page claims latin-1")
+        << QStringLiteral("<meta charset=\"windows-1252\"><p>evaṃ me sutaṃ, dhammaṃ</p>").toUtf8()
+        << QStringLiteral("evaṃ me sutaṃ, dhammaṃ");
+}
+
+void TestHtmlView::loadsBytesAsUtf8() {
+    QFETCH(QByteArray, html);
+    QFETCH(QString, text);
+    HtmlView view;
+    QVERIFY(loadAndWait(view, html));
+    QCOMPARE(plainText(view).trimmed(), text);
+    QCOMPARE(view.html(), html);
+    QCOMPARE(view.url().scheme(), HtmlView::schemeName());
+}
+
+void TestHtmlView::sameBytesLoadAgain() {
+    HtmlView view;
+    const QByteArray html("<p id=p>same</p>");
+    QVERIFY(loadAndWait(view, html));
+    const QUrl first = view.url();
+    QCOMPARE(eval(view, QStringLiteral("document.getElementById('p').textContent = 'changed'")).toString(),
+             QStringLiteral("changed"));
+    QVERIFY(loadAndWait(view, html));
+    QVERIFY(view.url() != first);
+    QCOMPARE(plainText(view).trimmed(), QStringLiteral("same"));
+}
+
+void TestHtmlView::largePageLoads() {
+    // Well beyond the 2 MB an encoded data: URL allows.
+    QByteArray html("<html><body>");
+    const QByteArray para =
+        QStringLiteral("<p>Như vầy tôi nghe. Một thời Thế Tôn trú ở Sāvatthī, dhammaṃ.</p>\n").toUtf8();
+    while (html.size() < 5 * 1024 * 1024)
+        html += para;
+    html += "<p id=last>cuối cùng</p></body></html>";
+    HtmlView view;
+    QVERIFY(loadAndWait(view, html));
+    QCOMPARE(eval(view, QStringLiteral("document.getElementById('last').textContent")).toString(),
+             QStringLiteral("cuối cùng"));
+    const int paras = eval(view, QStringLiteral("document.getElementsByTagName('p').length")).toInt();
+    QCOMPARE(paras, html.count("<p>") + 1);
+}
+
+void TestHtmlView::hostStyleSheetAppliesAndStaysOutOfHtml() {
+    HtmlView view;
+    auto sheet = [](const QString &colour) {
+        return QStringLiteral("body {background-color: %1}\r\np {\r\nline-height: 175%\r\n}\r\n").arg(colour);
+    };
+    view.setHostStyleSheet(sheet(QStringLiteral("#123456")));
+    QVERIFY(loadAndWait(view, "<html><head></head><body><p id=p style='font-size:20px'>text</p></body></html>"));
+    QCOMPARE(eval(view, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+             QStringLiteral("rgb(18, 52, 86)"));
+    QCOMPARE(eval(view, QStringLiteral("getComputedStyle(document.getElementById('p')).lineHeight")).toString(),
+             QStringLiteral("35px"));
+
+    auto html = std::make_shared<std::optional<QString>>();
+    view.toHtml([html](const QString &h) { *html = h; });
+    QTRY_VERIFY_WITH_TIMEOUT(html->has_value(), kTimeout);
+    QVERIFY(html->value().contains(QStringLiteral("text")));
+    QVERIFY(!html->value().contains(QStringLiteral("123456")));
+    QVERIFY(!html->value().contains(QStringLiteral("line-height")));
+
+    // A new sheet replaces the old one for the next document.
+    view.setHostStyleSheet(sheet(QStringLiteral("#FFFFF0")));
+    QVERIFY(loadAndWait(view, "<p>again</p>"));
+    QCOMPARE(eval(view, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+             QStringLiteral("rgb(255, 255, 240)"));
+}
+
+void TestHtmlView::pageScriptDoesNotRun() {
+    HtmlView view;
+    QVERIFY(loadAndWait(view, "<html><head><title>before</title>"
+                              "<script>document.title = 'after';</script></head>"
+                              "<body onload=\"document.body.innerHTML = 'gone'\"><p id=p>kept</p>"
+                              "<img src='missing.png' onerror=\"document.title = 'after'\">"
+                              "<script>document.getElementById('p').textContent = 'changed';</script>"
+                              "</body></html>"));
+    QTest::qWait(300); // give a late error handler its chance
+    QCOMPARE(eval(view, QStringLiteral("document.title")).toString(), QStringLiteral("before"));
+    QCOMPARE(plainText(view).trimmed(), QStringLiteral("kept"));
+}
+
+void TestHtmlView::markAllCounts_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<int>("count");
+    const QString nfc = QStringLiteral("Trường");
+    const QString nfd = nfc.normalized(QString::NormalizationForm_D);
+    QVERIFY(nfc != nfd);
+    QTest::newRow("plain") << QStringLiteral("<p>the dhamma and the dhamma</p>") << QStringLiteral("dhamma") << 2;
+    QTest::newRow("other case") << QStringLiteral("<p>Dhamma DHAMMA dhamma</p>") << QStringLiteral("dHaMma") << 3;
+    QTest::newRow("vietnamese case") << QStringLiteral("<p>TRƯỜNG bộ, trường bộ</p>") << QStringLiteral("Trường Bộ")
+                                     << 2;
+    QTest::newRow("inside a word") << QStringLiteral("<p>dhammacakka, sudhammaṃ</p>") << QStringLiteral("dhamma") << 2;
+    QTest::newRow("split by markup") << QStringLiteral("<p><b>dham</b>ma and <i>d</i>ham<b>ma</b></p>")
+                                     << QStringLiteral("dhamma") << 2;
+    QTest::newRow("across paragraphs' line breaks")
+        << QStringLiteral("<p>dhamma\n     vinaya</p>") << QStringLiteral("dhamma vinaya") << 1;
+    QTest::newRow("nfd phrase, nfc page") << QStringLiteral("<p>%1</p>").arg(nfc) << nfd << 1;
+    QTest::newRow("nfc phrase, nfd page") << QStringLiteral("<p>%1 x</p>").arg(nfd) << nfc << 1;
+    QTest::newRow("style text ignored") << QStringLiteral("<style>/* dhamma */</style><p>dhamma</p>")
+                                        << QStringLiteral("dhamma") << 1;
+    QTest::newRow("no match") << QStringLiteral("<p>dhamma</p>") << QStringLiteral("sangha") << 0;
+    QTest::newRow("empty phrase") << QStringLiteral("<p>dhamma</p>") << QString() << 0;
+}
+
+void TestHtmlView::markAllCounts() {
+    QFETCH(QString, body);
+    QFETCH(QString, phrase);
+    QFETCH(int, count);
+    HtmlView view;
+    QVERIFY(loadAndWait(view,
+                        QStringLiteral("<html><body style='color: rgb(1, 2, 3)'>%1</body></html>").arg(body).toUtf8()));
+    const QString before = plainText(view);
+    QCOMPARE(markAll(view, phrase, false), count);
+    QCOMPARE(plainText(view), before);
+
+    // The marked text is exactly the occurrences, with the background set and the text colour untouched.
+    const QString norm = phrase.normalized(QString::NormalizationForm_C).toLower();
+    const QString marked = eval(view, QStringLiteral("Array.from(document.querySelectorAll('span[data-htmlview-mark]'))"
+                                                     ".map(function (s) { return s.textContent; }).join('')"
+                                                     ".normalize('NFC').toLowerCase().replace(/\\s+/g, ' ')"))
+                               .toString();
+    QCOMPARE(marked, norm.repeated(count));
+    if (count > 0) {
+        QCOMPARE(eval(view, QStringLiteral("(function () { var s = document.querySelector('span[data-htmlview-mark]');"
+                                           " var c = getComputedStyle(s);"
+                                           " return c.backgroundColor + '/' + c.color; })()"))
+                     .toString(),
+                 QStringLiteral("rgb(255, 255, 0)/rgb(1, 2, 3)"));
+        bool cleared = false;
+        view.clearMarks([&cleared] { cleared = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(cleared, kTimeout);
+        QCOMPARE(eval(view, QStringLiteral("document.querySelectorAll('span[data-htmlview-mark]').length")).toInt(), 0);
+        QCOMPARE(plainText(view), before);
+    }
+}
+
+void TestHtmlView::markAllScrollsToFirst() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QString body;
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<p>line %1</p>").arg(i);
+    body += QStringLiteral("<p id=target>the Dhamma here</p>");
+    for (int i = 0; i < 50; ++i)
+        body += QStringLiteral("<p>line %1 dhamma</p>").arg(i);
+    QVERIFY(loadAndWait(*view, body.toUtf8()));
+
+    QCOMPARE(markAll(*view, QStringLiteral("dhamma"), false), 51);
+    QCOMPARE(eval(*view, QStringLiteral("window.scrollY")).toInt(), 0);
+
+    QVERIFY(loadAndWait(*view, body.toUtf8()));
+    QCOMPARE(markAll(*view, QStringLiteral("dhamma"), true), 51);
+    QTRY_VERIFY_WITH_TIMEOUT(eval(*view, QStringLiteral("window.scrollY")).toInt() > 0, kTimeout);
+    const double top =
+        eval(*view, QStringLiteral("document.querySelector('#target span').getBoundingClientRect().top")).toDouble();
+    QVERIFY2(qAbs(top) < 2, qPrintable(QString::number(top)));
+}
+
+void TestHtmlView::linkClickIsReportedAndCanBeCancelled_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("same window") << QString();
+    QTest::newRow("new window") << QStringLiteral("_blank");
+}
+
+void TestHtmlView::linkClickIsReportedAndCanBeCancelled() {
+    QFETCH(QString, target);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QList<QUrl> asked;
+    connect(view, &HtmlView::beforeNavigate, view, [&asked](const QUrl &url, bool *cancel) {
+        asked << url;
+        *cancel = true;
+    });
+    const QByteArray html = QStringLiteral("<p><a id=link target='%1' href='http://example.invalid/page?q=1'"
+                                           " style='font-size:40px'>external</a></p><p>stays</p>")
+                                .arg(target)
+                                .toUtf8();
+    QVERIFY(loadAndWait(*view, html));
+    QVERIFY(asked.isEmpty()); // our own load is not a navigation
+    const QUrl own = view->url();
+
+    QSignalSpy clicks(view, &HtmlView::mouseClicked);
+    QWidget *proxy = view->engineView()->focusProxy();
+    QVERIFY(proxy);
+    QTest::mouseClick(proxy, Qt::LeftButton, {}, elementCentre(*view, QStringLiteral("link")));
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, kTimeout);
+    QCOMPARE(asked.first(), QUrl(QStringLiteral("http://example.invalid/page?q=1")));
+    QVERIFY(!clicks.isEmpty());
+    QCOMPARE(clicks.first().at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+
+    QTest::qWait(500);
+    QCOMPARE(view->url(), own);
+    QVERIFY(plainText(*view).contains(QStringLiteral("stays")));
+}
+
+void TestHtmlView::anchorClickStaysInPage() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QString body = QStringLiteral("<p><a id=link href='#end' style='font-size:40px'>to the end</a></p>");
+    for (int i = 0; i < 200; ++i)
+        body += QStringLiteral("<p>line %1</p>").arg(i);
+    body += QStringLiteral("<p id=end>end</p>");
+    QVERIFY(loadAndWait(*view, body.toUtf8()));
+    QSignalSpy asked(view, &HtmlView::beforeNavigate);
+    QSignalSpy done(view, &HtmlView::documentComplete);
+    QSignalSpy finished(view, &HtmlView::loadFinished);
+    QTest::mouseClick(view->engineView()->focusProxy(), Qt::LeftButton, {},
+                      elementCentre(*view, QStringLiteral("link")));
+    QTRY_VERIFY_WITH_TIMEOUT(eval(*view, QStringLiteral("window.scrollY")).toInt() > 0, kTimeout);
+    QTest::qWait(500);
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(finished.size(), 0); // no new document, so the owner does not mark it twice
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(view->url().fragment(), QStringLiteral("end"));
+}
+
+void TestHtmlView::refreshIsCancelledUnlessAllowed() {
+    HtmlView view;
+    QVERIFY(loadAndWait(view, "<p id=p>page</p>"));
+    QSignalSpy refresh(&view, &HtmlView::refreshRequested);
+    QSignalSpy done(&view, &HtmlView::documentComplete);
+    eval(view, QStringLiteral("document.getElementById('p').textContent = 'edited'"));
+    view.engineView()->page()->triggerAction(QWebEnginePage::Reload);
+    QTRY_COMPARE_WITH_TIMEOUT(refresh.size(), 1, kTimeout);
+    QVERIFY(!done.wait(1000));
+    QCOMPARE(plainText(view).trimmed(), QStringLiteral("edited"));
+
+    connect(&view, &HtmlView::refreshRequested, &view, [](bool *cancel) { *cancel = false; });
+    view.engineView()->page()->triggerAction(QWebEnginePage::Reload);
+    QVERIFY(done.wait(kTimeout));
+    QCOMPARE(plainText(view).trimmed(), QStringLiteral("page"));
+}
+
+void TestHtmlView::contextMenuIsOurs() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QVERIFY(loadAndWait(*view, "<p style='font-size:40px'>words here</p>"));
+    QSignalSpy menu(view, &HtmlView::contextMenuRequested);
+    QWidget *proxy = view->engineView()->focusProxy();
+    const QPoint at(30, 30);
+    QTest::mouseClick(proxy, Qt::RightButton, {}, at);
+    QTRY_COMPARE_WITH_TIMEOUT(menu.size(), 1, kTimeout);
+    QCOMPARE(menu.first().at(0).toPoint(), proxy->mapToGlobal(at));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TestHtmlView::zoomKeepsRequestAndClampsApplied_data() {
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<qreal>("applied");
+    QTest::newRow("0") << 0 << 0.25;
+    QTest::newRow("-50") << -50 << 0.25;
+    QTest::newRow("130") << 130 << 1.3;
+    QTest::newRow("900") << 900 << 5.0;
+}
+
+void TestHtmlView::zoomKeepsRequestAndClampsApplied() {
+    QFETCH(int, requested);
+    QFETCH(qreal, applied);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    view->setZoomPercent(requested);
+    QVERIFY(loadAndWait(*view, "<p>zoomed</p>"));
+    QVERIFY(loadAndWait(*view, "<p>and the next page too</p>"));
+    QCOMPARE(view->zoomPercent(), requested);
+    QCOMPARE(view->appliedZoomFactor(), applied);
+    // The engine really lays the page out at that zoom: its viewport is narrower or wider in CSS pixels.
+    const int width = view->engineView()->width();
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(eval(*view, QStringLiteral("window.innerWidth")).toInt() - width / applied) <= 2,
+                             kTimeout);
+}
+
+void TestHtmlView::wordAtPoint_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("pali") << QStringLiteral("dhammaṃ") << 100;
+    QTest::newRow("vietnamese") << QStringLiteral("Trường") << 100;
+    QTest::newRow("vietnamese, zoomed") << QStringLiteral("Trường") << 150;
+    QTest::newRow("decomposed marks") << QStringLiteral("Trường").normalized(QString::NormalizationForm_D) << 100;
+}
+
+void TestHtmlView::wordAtPoint() {
+    QFETCH(QString, word);
+    QFETCH(int, zoom);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    view->setZoomPercent(zoom);
+    QVERIFY(loadAndWait(*view, QStringLiteral("<p style='font-size:30px;margin:10px'>xin, %1 end.</p>"
+                                              "<p style='height:300px'></p>")
+                                   .arg(word)
+                                   .toUtf8()));
+    auto wordAt = [view](const QPoint &pos) {
+        auto result = std::make_shared<std::optional<QString>>();
+        view->wordAt(pos, [result](const QString &w) { *result = w; });
+        (void)QTest::qWaitFor([&] { return result->has_value(); }, kTimeout);
+        return result->value_or(QStringLiteral("<no answer>"));
+    };
+    const QPoint centre = wordCentre(*view, word);
+    QVERIFY(centre.x() > 0);
+    QCOMPARE(wordAt(centre), word);
+    QCOMPARE(wordAt(QPoint(centre.x(), centre.y() + 200)), QString()); // empty space below
+}
+
+void TestHtmlView::selection() {
+    HtmlView view;
+    showView(view);
+    QVERIFY(loadAndWait(view, "<p>plain <b>bold</b> text</p>"));
+    QVERIFY(!view.hasSelection());
+    QSignalSpy changed(&view, &HtmlView::selectionChanged);
+    view.selectAll();
+    QTRY_VERIFY_WITH_TIMEOUT(view.hasSelection(), kTimeout);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(view.selectedText().trimmed(), QStringLiteral("plain bold text"));
+    auto html = std::make_shared<std::optional<QString>>();
+    view.selectedHtml([html](const QString &h) { *html = h; });
+    QTRY_VERIFY_WITH_TIMEOUT(html->has_value(), kTimeout);
+    QVERIFY2(html->value().contains(QStringLiteral("<b>bold</b>")), qPrintable(html->value()));
+}
+
+void TestHtmlView::windowShortcutsWin() {
+    QMainWindow window;
+    auto *view = new HtmlView(&window);
+    window.setCentralWidget(view);
+    QAction copyAction(QStringLiteral("copy"), &window);
+    copyAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction selectAllAction(QStringLiteral("select all"), &window);
+    selectAllAction.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    window.addAction(&copyAction);
+    window.addAction(&selectAllAction);
+    showView(window);
+    QVERIFY(loadAndWait(*view, "<p>some text</p>"));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget *proxy = view->engineView()->focusProxy();
+    proxy->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(proxy->hasFocus(), kTimeout);
+
+    QSignalSpy copied(&copyAction, &QAction::triggered);
+    QSignalSpy selected(&selectAllAction, &QAction::triggered);
+    QTest::keyClick(proxy, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(proxy, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(copied.size(), 1);
+}
+
+void TestHtmlView::saveWritesPageBytes() {
+    HtmlView view;
+    view.setHostStyleSheet(QStringLiteral("body {background-color: #123456}"));
+    const QByteArray html = QStringLiteral("<p>Trường dhamma</p>").toUtf8();
+    QVERIFY(loadAndWait(view, html));
+    QCOMPARE(markAll(view, QStringLiteral("dhamma"), false), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(view.saveTo(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), html);
+    QVERIFY(!view.saveTo(dir.filePath(QStringLiteral("missing/folder/page.htm"))));
+}
+
+void TestHtmlView::printsToPdf() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QVERIFY(loadAndWait(*view, QStringLiteral("<h3>Trường Bộ Kinh</h3><p>dhammaṃ</p>").toUtf8()));
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    QVERIFY(view->printTo(&printer));
+    QFile pdf(printer.outputFileName());
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
+    QVERIFY(pdf.size() > 1000);
+}
+
+void TestHtmlView::htmlToTextGivesVisibleText_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("entities and blocks") << QStringLiteral("<p>one</p><p>two &amp; three &lt;x&gt;</p>")
+                                         << QStringLiteral("one\n\ntwo & three <x>");
+    QTest::newRow("hidden text and script left out")
+        << QStringLiteral("<p>seen</p><div style='display:none'>hidden</div><script>var s = 'code';</script>")
+        << QStringLiteral("seen");
+    QTest::newRow("vietnamese") << QStringLiteral("<html><body><b>Trường</b> Bộ, dhammaṃ</body></html>")
+                                << QStringLiteral("Trường Bộ, dhammaṃ");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestHtmlView::htmlToTextGivesVisibleText() {
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(htmlToText(html), text);
+}
+
+int main(int argc, char **argv) {
+    HtmlView::registerScheme();
+    QApplication app(argc, argv);
+    TestHtmlView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_htmlview.moc"
