@@ -1,6 +1,12 @@
 #pragma once
 // A small C++ layer over Firebird's OO API (embedded engine, local files).
 // Everything here throws Fb::Error with the engine's own message text.
+//
+// Lifetimes: Database::detach() (and ~Database) first frees the statements and rolls back the transactions
+// still open on that database, so the engine can let go of the file. Those objects stay valid C++ objects:
+// a statement must be prepared again, a transaction started again (after a new attach). Commit before
+// detaching what must be kept. A Transaction or Statement must not outlive use of its Database object except
+// to be destroyed; a Statement must not outlive its Transaction.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,9 +34,9 @@ private:
 void prepareEnvironment();
 
 struct ConnectParams {
-    QString path;                       // local absolute path, no server prefix
+    QString path; // local absolute path, no server prefix
     QString user = QStringLiteral("SYSDBA");
-    QString password;                   // never logged or shown
+    QString password; // never logged or shown
     QString lcCtype = QStringLiteral("UNICODE_FSS");
     int dialect = 3;
 };
@@ -50,10 +56,11 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Only the embedded engine is used: a relative path is made absolute, never read as "host:path".
     void attach(const ConnectParams &params);
     // Creates a new database file (fails if it exists) and leaves it attached.
     void create(const ConnectParams &params, const CreateParams &create = {});
-    void detach();  // no-op when not attached
+    void detach(); // no-op when not attached
     bool isAttached() const;
     QString path() const;
 
@@ -68,13 +75,13 @@ private:
 class Transaction {
 public:
     explicit Transaction(Database &db);
-    ~Transaction();  // rolls back when still active
+    ~Transaction(); // rolls back when still active
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
     void start();
     void commit();
-    void commitRetaining();  // commit and keep the transaction usable
+    void commitRetaining(); // commit and keep the transaction usable
     void rollback();
     bool isActive() const;
     Database &database() const;
@@ -91,7 +98,10 @@ private:
 QString rewriteNamedParameters(const QString &sql, QStringList *names);
 
 // One prepared statement. Parameters are bound by name; values are QVariants of these kinds:
-// null (QVariant()), int/qlonglong, bool, double, QString, QByteArray (blob or bytes), QDateTime, QDate.
+// null (QVariant()), int/qlonglong, bool, double, QString, QByteArray (blob or bytes), QDateTime, QDate, QTime.
+// A value of another kind than the parameter's is converted by the engine (e.g. "42" into an INTEGER);
+// QString goes as UTF-8, also into a blob. Parameters left unbound are null.
+// prepare() and execute() need the transaction to be active. Destroying the statement closes its cursor.
 class Statement {
 public:
     Statement(Database &db, Transaction &tr);
@@ -100,30 +110,33 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     void prepare(const QString &sql);
-    QString sql() const;  // the text as given to prepare()
+    QString sql() const; // the text as given to prepare()
     QStringList parameterNames() const;
     bool hasParameter(const QString &name) const;
-    void setParam(const QString &name, const QVariant &value);  // case-insensitive name; throws if unknown
+    void setParam(const QString &name, const QVariant &value); // case-insensitive name; throws if unknown
     void clearParams();
 
     // Runs the statement. For a select (or selectable procedure) this opens a cursor: call fetch().
     void execute();
-    bool fetch();  // next row; false at the end (the cursor is then closed)
-    void close();  // closes an open cursor; harmless otherwise
+    bool fetch(); // next row; false at the end (the cursor is then closed)
+    void close(); // closes an open cursor; harmless otherwise
     bool isSelect() const;
 
     int columnCount() const;
-    QString columnName(int i) const;  // alias as the engine reports it, upper case for unquoted names
-    int columnIndex(const QString &name) const;  // -1 when absent, case-insensitive
+    QString columnName(int i) const;            // alias as the engine reports it, upper case for unquoted names
+    int columnIndex(const QString &name) const; // -1 when absent, case-insensitive
 
     bool isNull(int i) const;
     bool isNull(const QString &name) const;
     // Typed reads of the current row. Strings are decoded as UTF-8 (CHAR is returned without its padding);
     // blobs are read whole. A null reads as 0 / empty.
-    QVariant value(int i) const;  // int types -> qlonglong, text -> QString, blob -> QByteArray, timestamp -> QDateTime
+    // int types -> qlonglong (double when the column has a scale), text -> QString (QByteArray for OCTETS),
+    // blob -> QByteArray, timestamp -> QDateTime, date -> QDate, time -> QTime, boolean -> bool.
+    // A null is a null QVariant of that type.
+    QVariant value(int i) const;
     QVariant value(const QString &name) const;
     qlonglong asInt(const QString &name) const;
-    QString asString(const QString &name) const;
+    QString asString(const QString &name) const; // a blob is decoded as UTF-8
     QByteArray asBytes(const QString &name) const;
     QDateTime asDateTime(const QString &name) const;
 
@@ -133,7 +146,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Runs a statement that returns nothing, with optional named parameters.
+// Runs a statement that returns nothing, with optional named parameters. Without parameters the text goes
+// to the engine as written, so PSQL bodies (CREATE PROCEDURE ... :VAR) keep their own ":name"s.
 void executeImmediate(Database &db, Transaction &tr, const QString &sql, const QVariantMap &params = {});
 
-}  // namespace Fb
+} // namespace Fb
