@@ -138,21 +138,16 @@ const char kWordAtScript[] = R"JS(
 )JS";
 
 // %1 phrase, %2 colour, %3 scroll. Matches over the concatenated text of the body's text nodes, so markup inside
-// a word does not hide it; both sides are compared NFC-normalised, lower-cased, with white space runs as one blank.
+// a word does not hide it; both sides NFC, letter case ignored, any run of white space matching any other.
 const char kMarkAllScript[] = R"JS(
 (function (phrase, color, scroll) {
   try {
     if (!document.body) return 0;
-    var isWs = function (c) { return /\s/.test(c); };
-    var isMark = function (c) { return c.charCodeAt(0) >= 0x300 && /\p{M}/u.test(c); };
-    var fold = function (c) { var l = c.toLowerCase(); return l.length === 1 ? l : c; };
-
-    var p = phrase.normalize('NFC'), needle = '', lastWs = false;
-    for (var i = 0; i < p.length; i++) {
-      if (isWs(p[i])) { if (!lastWs) needle += ' '; lastWs = true; }
-      else { needle += fold(p[i]); lastWs = false; }
-    }
+    var needle = phrase.normalize('NFC');
     if (needle.trim() === '') return 0;
+    var pattern = needle.split(/\s+/).map(function (w) { return w.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'); })
+                        .join('\\s+');
+    var re = new RegExp(pattern, 'giu');
 
     var skip = { SCRIPT: 1, STYLE: 1, TEXTAREA: 1, SELECT: 1, OPTION: 1, TITLE: 1 };
     var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
@@ -162,28 +157,36 @@ const char kMarkAllScript[] = R"JS(
         return NodeFilter.FILTER_ACCEPT;
       }
     });
-    var nodes = [], hay = [], mapN = [], mapS = [], mapE = [];
-    lastWs = false;
+    // Text nodes already in NFC (nearly all) map one to one; others get a per-character map back to the node.
+    var nodes = [], pieces = [], starts = [], mapS = [], mapE = [], total = 0;
     for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      var k = nodes.length, t = node.data;
-      nodes.push(node);
-      for (var a = 0; a < t.length;) {
-        var b = a + 1;
-        while (b < t.length && isMark(t[b])) b++;
-        if (b === a + 1 && isWs(t[a])) {
-          if (!lastWs) { hay.push(' '); mapN.push(k); mapS.push(a); mapE.push(b); }
-          lastWs = true;
-        } else {
-          var seg = b > a + 1 ? t.substring(a, b).normalize('NFC') : t[a];
-          for (var j = 0; j < seg.length; j++) { hay.push(fold(seg[j])); mapN.push(k); mapS.push(a); mapE.push(b); }
-          lastWs = false;
+      var t = node.data, piece = t.normalize('NFC'), ms = null, me = null;
+      if (piece !== t) {
+        var out = [];
+        ms = []; me = [];
+        for (var a = 0; a < t.length;) {
+          var b = a + 1;
+          while (b < t.length && /\p{M}/u.test(t[b])) b++;
+          var seg = t.substring(a, b).normalize('NFC');
+          for (var j = 0; j < seg.length; j++) { ms.push(a); me.push(b); }
+          out.push(seg);
+          a = b;
         }
-        a = b;
+        piece = out.join('');
       }
+      nodes.push(node); pieces.push(piece); starts.push(total); mapS.push(ms); mapE.push(me);
+      total += piece.length;
     }
-    var text = hay.join(''), matches = [];
-    for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) matches.push(at);
-
+    var text = pieces.join(''), matches = [];
+    for (var m = re.exec(text); m; m = re.exec(text)) {
+      if (m[0].length === 0) { re.lastIndex++; continue; }
+      matches.push([m.index, m.index + m[0].length - 1]);
+    }
+    var nodeAt = function (pos) {
+      var lo = 0, hi = starts.length - 1;
+      while (lo < hi) { var mid = (lo + hi + 1) >> 1; if (starts[mid] <= pos) lo = mid; else hi = mid - 1; }
+      return lo;
+    };
     var wrap = function (node, s, e) {
       var parent = node.parentNode;
       if (!parent) return null;
@@ -200,11 +203,14 @@ const char kMarkAllScript[] = R"JS(
     };
     // Last match first: splitting a text node keeps the offsets before the split valid.
     var first = null;
-    for (var m = matches.length - 1; m >= 0; m--) {
-      var from = matches[m], to = from + needle.length - 1;
-      for (var n = mapN[to]; n >= mapN[from]; n--) {
-        var s = n === mapN[from] ? mapS[from] : 0;
-        var e = n === mapN[to] ? mapE[to] : nodes[n].data.length;
+    for (var i = matches.length - 1; i >= 0; i--) {
+      var from = matches[i][0], to = matches[i][1];
+      var nf = nodeAt(from), nt = nodeAt(to);
+      var sf = mapS[nf] ? mapS[nf][from - starts[nf]] : from - starts[nf];
+      var et = mapE[nt] ? mapE[nt][to - starts[nt]] : to - starts[nt] + 1;
+      for (var n = nt; n >= nf; n--) {
+        var s = n === nf ? sf : 0;
+        var e = n === nt ? et : nodes[n].data.length;
         if (e <= s) continue;
         var span = wrap(nodes[n], s, e);
         if (span) first = span;
@@ -382,7 +388,11 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
             [find] { find(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     connect(m_findBar->next, &QToolButton::clicked, this, [find] { find(false); });
     connect(m_findBar->previous, &QToolButton::clicked, this, [find] { find(true); });
-    connect(m_findBar->matchCase, &QCheckBox::toggled, this, [find] { find(false); });
+    connect(m_findBar->matchCase, &QCheckBox::toggled, this, [this, find] {
+        // The engine keeps its find session, and with it the old case option, while the text stays the same.
+        m_page->findText(QString());
+        find(false);
+    });
     connect(m_findBar->close, &QToolButton::clicked, this, &HtmlView::hideFindDialog);
     m_findBar->edit->installEventFilter(this);
     m_findBar->installEventFilter(this);

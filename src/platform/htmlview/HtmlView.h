@@ -56,7 +56,7 @@ public:
     void wordAt(const QPoint &pos, const std::function<void(const QString &)> &callback) const;
 
     // Wraps every occurrence of phrase (case-insensitive, also inside words and across markup, NFC-normalised,
-    // runs of white space matching one blank) in a span with the given background colour, leaving the text colour
+    // any run of white space matching any other) in a span with the given background colour, leaving the text colour
     // alone. With scrollToFirst the first occurrence is scrolled to the top of the view. The callback gets the
     // number of occurrences marked; any failure counts as 0.
     void markAll(const QString &phrase, const QString &backgroundColor, bool scrollToFirst,

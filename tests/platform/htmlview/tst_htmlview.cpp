@@ -4,7 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -115,6 +120,7 @@ private slots:
     void wordAtPoint();
     void selection();
     void windowShortcutsWin();
+    void findBar();
     void saveWritesPageBytes();
     void printsToPdf();
     void htmlToTextGivesVisibleText_data();
@@ -169,6 +175,11 @@ void TestHtmlView::largePageLoads() {
              QStringLiteral("cuối cùng"));
     const int paras = eval(view, QStringLiteral("document.getElementsByTagName('p').length")).toInt();
     QCOMPARE(paras, html.count("<p>") + 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(markAll(view, QStringLiteral("DHAMMAṂ"), true), paras - 1);
+    qInfo("marked %d occurrences in a %lld-byte page in %lld ms", paras - 1, qint64(html.size()), timer.elapsed());
 }
 
 void TestHtmlView::hostStyleSheetAppliesAndStaysOutOfHtml() {
@@ -458,6 +469,11 @@ void TestHtmlView::selection() {
     view.selectedHtml([html](const QString &h) { *html = h; });
     QTRY_VERIFY_WITH_TIMEOUT(html->has_value(), kTimeout);
     QVERIFY2(html->value().contains(QStringLiteral("<b>bold</b>")), qPrintable(html->value()));
+
+    QGuiApplication::clipboard()->clear();
+    view.copy();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("plain bold text"),
+                              kTimeout);
 }
 
 void TestHtmlView::windowShortcutsWin() {
@@ -484,6 +500,36 @@ void TestHtmlView::windowShortcutsWin() {
     QTest::keyClick(proxy, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(copied.size(), 1);
+}
+
+void TestHtmlView::findBar() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QVERIFY(loadAndWait(*view, "<p>Dhamma one, dhamma two, DHAMMA three</p>"));
+    auto *edit = view->findChild<QLineEdit *>();
+    auto *matchCase = view->findChild<QCheckBox *>();
+    QVERIFY(edit && matchCase);
+    QVERIFY(!edit->isVisible());
+    view->showFindDialog();
+    QVERIFY(edit->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), kTimeout);
+    QTest::keyClicks(edit, QStringLiteral("dhamma"));
+    // The match count shows up in the bar's status label.
+    auto status = [view] {
+        for (QLabel *label : view->findChildren<QLabel *>())
+            if (label->text().contains(QLatin1Char('/')))
+                return label->text();
+        return QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("1/3"), kTimeout);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("2/3"), kTimeout);
+    matchCase->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("1/1"), kTimeout);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!edit->isVisible());
 }
 
 void TestHtmlView::saveWritesPageBytes() {
