@@ -403,8 +403,9 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
 HtmlView::~HtmlView() {
     if (!m_pageKey.isEmpty())
         pageStore().remove(m_pageKey);
-    // The page must go before the view that shows it.
-    m_view->setPage(nullptr);
+    // The view lets go of its page first; the page then goes while the shared profile still lives.
+    delete m_view;
+    m_view = nullptr;
     delete m_page;
     m_page = nullptr;
 }
