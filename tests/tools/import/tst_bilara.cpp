@@ -1,0 +1,250 @@
+// Reading a bilara-data layout into scripture rows: joining, names, tree shape, numbering, grouping.
+#include "Bilara.h"
+#include "DataCheck.h"
+#include "FlatJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Data;
+using namespace Data::Import;
+
+namespace {
+
+const QString kFixture = QStringLiteral(VETHMORA_SOURCE_DIR "/tests/tools/import/fixtures/bilara");
+
+void writeJson(const QString &path, const QList<std::pair<QString, QString>> &pairs) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QStringList items;
+    for (const auto &[k, v] : pairs)
+        items << QStringLiteral("\"%1\": \"%2\"").arg(k, v);
+    f.write(("{\n" + items.join(QStringLiteral(",\n")) + "\n}").toUtf8());
+}
+
+// A numbered collection (AN, code 3) with chapters of small and large texts, in a temporary folder.
+void writeNumberedCollection(const QString &dir, int chapters, int perChapter) {
+    QList<std::pair<QString, QString>> names = {
+        {QStringLiteral("an-name:1.an1"), QStringLiteral("The Book of the Ones")}};
+    int pos = 2;
+    for (int c = 1; c <= chapters; ++c) {
+        names.append({QStringLiteral("an-name:%1.an1-vagga%2").arg(pos++).arg(c), QStringLiteral("Chapter %1").arg(c)});
+        for (int t = 1; t <= perChapter; ++t) {
+            const int n = (c - 1) * perChapter + t;
+            const QString uid = QStringLiteral("an1.%1").arg(n);
+            // Every third text is long; the others are tiny.
+            const QString body = n % 3 == 0 ? QString(400, QLatin1Char('x')) : QStringLiteral("x");
+            writeJson(dir + QStringLiteral("/root/pli/ms/sutta/an/an1/%1_root-pli-ms.json").arg(uid),
+                      {{uid + QStringLiteral(":0.1"), QStringLiteral("Aṅguttara Nikāya 1.%1").arg(n)},
+                       {uid + QStringLiteral(":0.2"), QStringLiteral("%1. Vagga%2").arg(c).arg(c)},
+                       {uid + QStringLiteral(":0.3"), QStringLiteral("Sutta%1").arg(n)},
+                       {uid + QStringLiteral(":1.1"), body}});
+            pos++;
+        }
+    }
+    writeJson(dir + QStringLiteral("/translation/en/sujato/name/sutta/an-name_translation-en-sujato.json"), names);
+}
+
+} // namespace
+
+class TestBilara : public QObject {
+    Q_OBJECT
+
+private slots:
+    void flatJsonKeepsOrderAndEscapes();
+    void flatJsonRejectsBadInput_data();
+    void flatJsonRejectsBadInput();
+    void naturalOrder_data();
+    void naturalOrder();
+    void fixtureTreeAndNames();
+    void fixturePagesJoinTemplates();
+    void numberingFillsRangeThenFollows416();
+    void groupsSmallTextsOnlyWhenNeeded();
+    void refusesWhenTextsCannotFit();
+    void mendsVietnamese();
+};
+
+void TestBilara::flatJsonKeepsOrderAndEscapes() {
+    OrderedMap map;
+    QVERIFY(parseFlatJson(R"(export const X={ "b:10": "z\u00e0\"q\\", "b:2": "đ\n", "a": "" })", map));
+    QCOMPARE(map.size(), 3);
+    QCOMPARE(map[0].first, QStringLiteral("b:10"));
+    QCOMPARE(map[0].second, QStringLiteral("zà\"q\\"));
+    QCOMPARE(map[1].first, QStringLiteral("b:2"));
+    QCOMPARE(map[1].second, QStringLiteral("đ\n"));
+    QCOMPARE(map[2].second, QString());
+}
+
+void TestBilara::flatJsonRejectsBadInput_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("no object") << QByteArray("[1, 2]");
+    QTest::newRow("number value") << QByteArray(R"({"a": 1})");
+    QTest::newRow("unterminated string") << QByteArray(R"({"a": "b)");
+    QTest::newRow("missing colon") << QByteArray(R"({"a" "b"})");
+    QTest::newRow("bad escape") << QByteArray(R"({"a": "\q"})");
+    QTest::newRow("unterminated object") << QByteArray(R"({"a": "b",)");
+}
+
+void TestBilara::flatJsonRejectsBadInput() {
+    QFETCH(QByteArray, json);
+    OrderedMap map;
+    QString error;
+    QVERIFY(!parseFlatJson(json, map, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestBilara::naturalOrder_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("number value") << "sn1.2"
+                                  << "sn1.10";
+    QTest::newRow("first number") << "sn2.50"
+                                  << "sn10.1";
+    QTest::newRow("range start") << "an1.98-139"
+                                 << "an1.140-149";
+    QTest::newRow("prefix") << "dn1"
+                            << "dn1.1";
+    QTest::newRow("file names") << "dhp21-32_root-pli-ms.json"
+                                << "dhp100-115_root-pli-ms.json";
+}
+
+void TestBilara::naturalOrder() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QVERIFY(naturalLess(a, b));
+    QVERIFY(!naturalLess(b, a));
+}
+
+void TestBilara::fixtureTreeAndNames() {
+    BilaraReport report;
+    const Scripture s = readBilara(kFixture, {}, &report);
+    QCOMPARE(checkScripture(s), QStringList());
+    QCOMPARE(report.texts, 3);
+
+    // One chapter node, top-level, named by the name file (English) and its id (Pali).
+    QCOMPARE(s.tree.size(), 1);
+    const TreeRow &node = s.tree.first();
+    QCOMPARE(node.idNik, 1);
+    QVERIFY(!node.parentNik && !node.parentNit);
+    QCOMPARE(node.nameEng, QStringLiteral("The Chapter on the Entire Spectrum of Ethics"));
+    QCOMPARE(node.namePal, QStringLiteral("Silakkhandhavagga"));
+
+    // Suttas in reading order (dn10 after dn2) on the first numbers of the Digha range.
+    QCOMPARE(s.suttas.size(), 3);
+    const int ids[] = {1, 2, 3};
+    const int numbers[] = {1, 2, 10};
+    const char *pali[] = {"Brahmajālasutta", "Sāmaññaphalasutta", "Subhasutta"};
+    const char *english[] = {"The Prime Net", "The Fruits of the Ascetic Life", "With Subha"};
+    for (int i = 0; i < 3; ++i) {
+        const SuttaRow &r = s.suttas[i];
+        QCOMPARE(r.idNic, ids[i]);
+        QCOMPARE(r.idNik, 1);
+        QCOMPARE(r.idNit, node.idNit);
+        QCOMPARE(r.numberNic, numbers[i]);
+        QCOMPARE(r.namePal, QString::fromUtf8(pali[i]));
+        QCOMPARE(r.nameEng, QString::fromUtf8(english[i]));
+        QCOMPARE(r.nameVie, r.namePal); // no Vietnamese names in the data
+        QVERIFY(r.contentVie.isNull());
+        QVERIFY(r.contentVieOther.isNull());
+    }
+    QVERIFY(s.verses.isEmpty());
+}
+
+void TestBilara::fixturePagesJoinTemplates() {
+    const Scripture s = readBilara(kFixture);
+    const SuttaRow &dn1 = s.suttas[0];
+    const QByteArray body = "<article id='dn1'><header><ul><li class='division'>Dīgha Nikāya 1 </li></ul>"
+                            "<h1 class='sutta-title'>Brahmajālasutta </h1></header>"
+                            "<p><span class='evam'>Evaṁ me sutaṁ—</span>"
+                            "ekaṁ samayaṁ &lt;bhagavā&gt;. </p></article>";
+    QCOMPARE(dn1.contentPal, wrapPage(body));
+    QVERIFY(dn1.contentEng.contains("At one time the Buddha &amp; his monks. </p></article>"));
+
+    // The page carries the literals the reader swaps for the user's colour, font and size.
+    for (const char *literal : {"#FFFFF0", "Segoe UI", "150%", "charset=\"utf-8\""})
+        QVERIFY2(dn1.contentPal.contains(literal), literal);
+
+    // A segment the translation lacks leaves its template in place, empty.
+    const SuttaRow &dn2 = s.suttas[1];
+    QVERIFY(dn2.contentEng.contains("<p><span class='evam'></span>Second. </p>"));
+    QVERIFY(dn2.contentPal.contains("<p><span class='evam'>Evaṁ me sutaṁ—</span>Dutiyaṁ. </p>"));
+}
+
+void TestBilara::numberingFillsRangeThenFollows416() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeNumberedCollection(dir.path(), 4, 10); // 40 texts: more than the 35 numbers of the AN range
+    const Scripture s = readBilara(dir.path());
+    QCOMPARE(checkScripture(s), QStringList());
+    QCOMPARE(s.suttas.size(), 40);
+    for (int i = 0; i < 40; ++i) {
+        const SuttaRow &r = s.suttas[i];
+        QCOMPARE(r.numberNic, i + 1);
+        QCOMPARE(r.idNic, i < 35 ? 187 + i : kFirstFreeIdNic + (i - 35));
+    }
+    // Four chapters under one top-level numbered chapter, in reading order.
+    QCOMPARE(s.tree.size(), 5);
+    QVERIFY(!s.tree[0].parentNit);
+    for (int c = 1; c <= 4; ++c) {
+        QCOMPARE(s.tree[c].parentNit, std::optional<int>(s.tree[0].idNit));
+        QVERIFY(s.tree[c].idNit > s.tree[c - 1].idNit);
+        QCOMPARE(s.tree[c].namePal, QStringLiteral("Vagga%1").arg(c)); // from the texts' headings
+    }
+    QCOMPARE(s.suttas[10].idNit, s.tree[2].idNit);
+}
+
+void TestBilara::groupsSmallTextsOnlyWhenNeeded() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeNumberedCollection(dir.path(), 4, 10);
+    BilaraOptions options;
+    options.maxIdNic = kFirstFreeIdNic - 1 + 2; // room for 37 rows
+    BilaraReport report;
+    const Scripture s = readBilara(dir.path(), options, &report);
+    QCOMPARE(checkScripture(s), QStringList());
+    QVERIFY(s.suttas.size() <= 37);
+    QVERIFY(report.groupedTexts > 0);
+    QVERIFY(report.groupBelowBytes > 0);
+
+    // Rows keep reading order, never span two chapters, and the long texts keep rows of their own.
+    static const QRegularExpression chapter(QStringLiteral("\\d+\\. Vagga(\\d+)"));
+    int longRows = 0;
+    int previous = 0;
+    for (const SuttaRow &r : s.suttas) {
+        QVERIFY(r.numberNic > previous);
+        previous = r.numberNic;
+        const QString page = QString::fromUtf8(r.contentPal);
+        QSet<QString> chapters;
+        for (auto it = chapter.globalMatch(page); it.hasNext();)
+            chapters.insert(it.next().captured(1));
+        QCOMPARE(chapters.size(), 1);
+        if (r.contentPal.contains(QByteArray(400, 'x'))) {
+            QCOMPARE(r.contentPal.count("Aṅguttara Nikāya"), 1);
+            ++longRows;
+        }
+    }
+    QCOMPARE(longRows, 13);
+    // A grouped row keeps its texts' pages in order, headings included.
+    const SuttaRow &firstRow = s.suttas.first();
+    QVERIFY(firstRow.contentPal.indexOf("Sutta1") < firstRow.contentPal.indexOf("Sutta2"));
+}
+
+void TestBilara::refusesWhenTextsCannotFit() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeNumberedCollection(dir.path(), 4, 10);
+    BilaraOptions options;
+    options.maxIdNic = 200; // not even the range's first rows fit
+    QVERIFY_THROWS_EXCEPTION(Data::Error, readBilara(dir.path(), options));
+    QVERIFY_THROWS_EXCEPTION(Data::Error, readBilara(dir.path() + QStringLiteral("/missing")));
+}
+
+void TestBilara::mendsVietnamese() {
+    QCOMPARE(mendVietnamese(QStringLiteral("Phẩm Ðạo, ðường")), QStringLiteral("Phẩm Đạo, đường"));
+}
+
+QTEST_GUILESS_MAIN(TestBilara)
+#include "tst_bilara.moc"

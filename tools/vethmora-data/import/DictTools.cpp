@@ -1,0 +1,123 @@
+#include "Dictionaries.h"
+
+#include <QRegularExpression>
+
+namespace Data::Import {
+
+namespace {
+
+QString unescape(QString s) {
+    s.replace(QLatin1String("&#43;"), QLatin1String("+"));
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return s;
+}
+
+constexpr int kMaxWords = 4; // longer pieces are explanations, not equivalents
+
+} // namespace
+
+QStringList meaningHeadwords(const QString &meaning) {
+    static const QRegularExpression brackets(QStringLiteral("\\([^()]*\\)|\\[[^\\[\\]]*\\]"));
+    static const QRegularExpression leadingTo(QStringLiteral("^to\\s+"), QRegularExpression::CaseInsensitiveOption);
+    static const QString trim = QStringLiteral(".!?:\"'“”‘’…*·");
+    QString text = meaning;
+    for (int guard = 0; guard < 4 && text.contains(brackets); ++guard)
+        text.remove(brackets);
+    QStringList out;
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    for (QString piece : text.split(separators)) {
+        piece = piece.simplified();
+        piece.remove(leadingTo);
+        while (!piece.isEmpty() && trim.contains(piece.back()))
+            piece.chop(1);
+        while (!piece.isEmpty() && trim.contains(piece.front()))
+            piece.remove(0, 1);
+        piece = piece.trimmed();
+        if (piece.isEmpty() || piece.size() > kMaxHeadword || !piece.front().isLetterOrNumber())
+            continue;
+        if (piece.count(QLatin1Char(' ')) + 1 > kMaxWords)
+            continue;
+        // "Half-civilized" -> "half-civilized"; acronyms ("UN") keep their case.
+        if (piece.front().isUpper() && (piece.size() == 1 || piece.at(1).isLower()))
+            piece[0] = piece.front().toLower();
+        if (!out.contains(piece))
+            out.append(piece);
+    }
+    return out;
+}
+
+QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report) {
+    QHash<QString, int> slot;
+    QList<DictEntry> out;
+    for (const DictEntry &e : source) {
+        for (const QString &rawLine : e.content.split(kLineBreak)) {
+            const QString line = rawLine.trimmed();
+            if (!line.startsWith(QLatin1Char('-')))
+                continue;
+            const QString meaning = unescape(line.mid(1)).replace(QLatin1Char('+'), QLatin1Char(' ')).simplified();
+            if (meaning.isEmpty())
+                continue;
+            for (const QString &word : meaningHeadwords(meaning)) {
+                if (report)
+                    ++report->read;
+                auto it = slot.constFind(word);
+                if (it == slot.constEnd()) {
+                    it = slot.insert(word, int(out.size()));
+                    DictEntry n;
+                    n.dictType = targetType;
+                    n.wordName = word;
+                    out.append(n);
+                } else if (report) {
+                    ++report->merged;
+                }
+                QString &content = out[*it].content;
+                const QString add = QLatin1Char('-') + markupText(e.wordName) + QLatin1Char('+') + markupText(meaning);
+                if (content.contains(add))
+                    continue;
+                if (!content.isEmpty())
+                    content += kLineBreak;
+                content += add;
+            }
+        }
+    }
+    return out;
+}
+
+QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report) {
+    QHash<QString, int> slot;
+    QList<DictEntry> out;
+    out.reserve(entries.size());
+    for (const DictEntry &e : entries) {
+        const QString word = e.wordName.trimmed();
+        if (word.isEmpty() || e.content.trimmed().isEmpty()) {
+            if (report)
+                ++report->empty;
+            continue;
+        }
+        if (word.size() > kMaxHeadword) {
+            if (report)
+                ++report->tooLong;
+            continue;
+        }
+        const QString key = QString::number(e.dictType) + QLatin1Char('\x1f') + word;
+        const auto it = slot.constFind(key);
+        if (it == slot.constEnd()) {
+            slot.insert(key, int(out.size()));
+            DictEntry copy = e;
+            copy.wordName = word;
+            out.append(copy);
+            continue;
+        }
+        if (report)
+            ++report->merged;
+        DictEntry &target = out[*it];
+        target.content += kLineBreak + e.content;
+        if (!e.content2.isEmpty())
+            target.content2 = target.content2.isEmpty() ? e.content2 : target.content2 + kLineBreak + e.content2;
+    }
+    return out;
+}
+
+} // namespace Data::Import

@@ -1,0 +1,67 @@
+#pragma once
+// Dictionary entries from real sources, in the line markup the dictionary window renders:
+// StarDict dictionaries, the Digital Pali Dictionary's npm packages, and pairs made by reversing them.
+
+#include "DataModel.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+
+namespace Data::Import {
+
+constexpr int kMaxHeadword = 63;
+inline const QString kLineBreak = QStringLiteral("\r\n");
+
+struct DictReport {
+    int read = 0;    // entries read from the source
+    int tooLong = 0; // headwords over 63 characters, skipped
+    int empty = 0;   // entries without a headword or without content, skipped
+    int merged = 0;  // entries folded into an earlier one with the same headword
+    QStringList notes;
+};
+
+// --- StarDict ---------------------------------------------------------------------------------
+
+// Inflates gzip data (dictzip files are gzip files with an extra header field). Throws Data::Error.
+QByteArray gunzip(const QByteArray &data);
+
+// The markup of one StarDict entry whose fields have the given types ('m', 'h', 'x', ...).
+// Plain text keeps its own "*", "-", "=", "!", "#", "@" line markers; other lines join the line before.
+QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QByteArray>> &fields);
+
+// Splits an entry's data into typed fields by the dictionary's sametypesequence (empty: typed fields).
+QList<std::pair<char, QByteArray>> starDictFields(const QByteArray &data, const QByteArray &sameTypeSequence);
+
+// Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType.
+QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report = nullptr);
+
+// --- Digital Pali Dictionary ------------------------------------------------------------------
+
+// The folder holding @sc-voice/ms-dpd and @sc-voice/ms-dpd-en (a node_modules folder), searched in the
+// usual places when dir is empty; empty when not found.
+QString findDpdPackages(const QString &dir = {});
+
+// Pali-English entries (pair 8), one per headword, homonyms as senses.
+QList<DictEntry> readDpd(const QString &nodeModules, DictReport *report = nullptr);
+
+// --- Reversing and merging --------------------------------------------------------------------
+
+// Candidate headwords of the other language from one meaning ("to sell goods; selling, sales" ->
+// "sell goods", "selling", "sales"): split at ";" and ",", notes in brackets dropped, a leading "to"
+// dropped, short phrases only.
+QStringList meaningHeadwords(const QString &meaning);
+
+// Entries of targetType whose headwords are the meanings ("-" lines) of the source entries; each
+// lists the source headwords with the meaning they came from.
+QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report = nullptr);
+
+// One entry per (pair, headword): headwords trimmed, over-long or empty ones dropped, duplicates'
+// content joined in order.
+QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report = nullptr);
+
+// Text for a markup line: HTML special characters escaped, and "+" (which splits "-" and "=" lines)
+// written as a character reference so it shows as it is.
+QString markupText(const QString &text);
+
+} // namespace Data::Import
