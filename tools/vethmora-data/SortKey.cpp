@@ -120,13 +120,20 @@ QList<Token> paliTokens(const QString &word) {
 }
 
 // Splits a case-folded letter into its base letter and its combining marks (canonical decomposition).
+// Decompositions are remembered: a dictionary asks for the same few hundred letters again and again.
 void decompose(char32_t cp, char32_t &base, QList<char32_t> &marks) {
-    const QString d = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
-    const QList<uint> parts = d.toUcs4();
-    base = parts.isEmpty() ? cp : parts.first();
-    marks.clear();
-    for (int i = 1; i < parts.size(); ++i)
-        marks.append(parts[i]);
+    thread_local QHash<char32_t, QList<char32_t>> cache;
+    auto it = cache.constFind(cp);
+    if (it == cache.constEnd()) {
+        QList<char32_t> parts;
+        for (const uint p : QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D).toUcs4())
+            parts.append(p);
+        if (parts.isEmpty())
+            parts.append(cp);
+        it = cache.insert(cp, parts);
+    }
+    base = it->first();
+    marks = it->mid(1);
 }
 
 // Vietnamese: a ă â b c d đ e ê g h i k l m n o ô ơ p q r s t u ư v x y (with f j w z at their Latin

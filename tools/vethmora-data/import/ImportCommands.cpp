@@ -21,6 +21,8 @@ struct Args {
     QStringList positional;
     QString out;
     QString dpd;
+    QString bilara;
+    QString stardict;
     QString error;
 };
 
@@ -28,12 +30,21 @@ Args parseArgs(const QStringList &arguments) {
     Args a;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &s = arguments[i];
-        if (s == QLatin1String("--out") || s == QLatin1String("--dpd")) {
+        QString *target = nullptr;
+        if (s == QLatin1String("--out"))
+            target = &a.out;
+        else if (s == QLatin1String("--dpd"))
+            target = &a.dpd;
+        else if (s == QLatin1String("--bilara"))
+            target = &a.bilara;
+        else if (s == QLatin1String("--stardict"))
+            target = &a.stardict;
+        if (target) {
             if (i + 1 >= arguments.size()) {
                 a.error = QStringLiteral("%1 needs a folder").arg(s);
                 return a;
             }
-            (s == QLatin1String("--out") ? a.out : a.dpd) = arguments[++i];
+            *target = arguments[++i];
         } else if (s.startsWith(QLatin1String("--"))) {
             a.error = QStringLiteral("Unknown option %1").arg(s);
             return a;
@@ -224,7 +235,7 @@ QString importUsage() {
         "                                            Dictionary packages, other pairs from the sample\n"
         "  import-stardict PAIR DIR [--out BINDIR]   PALIDICT.FDB: pair PAIR (1-8) from a StarDict\n"
         "                                            dictionary, other pairs from the sample\n"
-        "  import-all [CORPUS] [--dpd NODE_MODULES] [--out BINDIR]\n"
+        "  import-all [CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--out BINDIR]\n"
         "                                            all three files from CORPUS (bilara-data/, stardict/;\n"
         "                                            default ../shared/corpus) and the DPD packages\n");
 }
@@ -279,19 +290,20 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
             writeDictionaryFile(entries, perPair, log, a.out, out);
         } else if (command == QLatin1String("import-all")) {
             const QString corpus = a.positional.value(0, defaultCorpusDir());
-            if (!QFileInfo(corpus + QStringLiteral("/bilara-data")).isDir()) {
-                err << "No bilara-data folder in " << corpus << Qt::endl;
+            const QString bilara = a.bilara.isEmpty() ? corpus + QStringLiteral("/bilara-data") : a.bilara;
+            const QString stardict = a.stardict.isEmpty() ? corpus + QStringLiteral("/stardict") : a.stardict;
+            if (!QFileInfo(bilara).isDir()) {
+                err << "No bilara-data folder at " << bilara << Qt::endl;
                 return 1;
             }
-            importScripture(corpus + QStringLiteral("/bilara-data"), a.out, out);
+            importScripture(bilara, a.out, out);
             const QString dpd = findDpdPackages(a.dpd);
             if (dpd.isEmpty())
                 err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"
                     << Qt::endl;
             QStringList log;
             QMap<int, int> perPair;
-            const QList<DictEntry> entries =
-                gatherDictionary({corpus + QStringLiteral("/stardict"), dpd, true}, &log, &perPair, consoleProgress());
+            const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, consoleProgress());
             writeDictionaryFile(entries, perPair, log, a.out, out);
         } else {
             err << "Unknown command " << command << Qt::endl << importUsage();
