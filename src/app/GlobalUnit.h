@@ -2,6 +2,9 @@
 // Program-wide values, read once at start-up and changed by the windows that own each option.
 #include <QString>
 
+// Title of the application and of every plain message box.
+inline const QString kApplicationTitle = QStringLiteral("Vethmora 2.0");
+
 struct recFontStyle {
     QString rFontName;
     int rFontSize = 0;

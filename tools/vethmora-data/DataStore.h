@@ -34,7 +34,8 @@ void createDatabase(const QString &path, const QString &schemaFile);
 void writeScripture(const QString &path, const Scripture &data, const Progress &progress = {});
 
 // Creates NIKAYACLIENT.FDB when missing. Adds a SUTTA_LIST row (not a favourite) for every sutta that
-// has none; existing rows, favourites and highlights are never changed. Returns the rows added.
+// has none and brings the names of existing rows up to date; nothing is deleted, and favourite flags
+// and highlights are never changed. Returns the rows added.
 int syncClientDatabase(const QString &path, const Scripture &data);
 
 // Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language), replacing the

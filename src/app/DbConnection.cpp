@@ -1,0 +1,23 @@
+#include "DbConnection.h"
+
+#include "GlobalUnit.h"
+#include "SettingsStore.h"
+
+namespace DbConnection {
+
+void open(Fb::Database &db, Fb::Transaction &tr, const QString &fileName)
+{
+    if (tr.isActive())
+        tr.rollback();
+    db.detach();
+    Fb::ConnectParams params;  // any parameters given before are replaced as a whole
+    params.path = GlobalAppPath + fileName;
+    params.dialect = 3;
+    params.lcCtype = QStringLiteral("UNICODE_FSS");
+    params.user = QStringLiteral("SYSDBA");
+    params.password = SettingsStore::databasePassword();
+    db.attach(params);
+    tr.start();
+}
+
+}  // namespace DbConnection

@@ -1,0 +1,39 @@
+#include "Dialogs.h"
+
+#include "GlobalUnit.h"
+
+namespace Dialogs {
+
+namespace {
+Hook &hook()
+{
+    static Hook h;
+    return h;
+}
+}  // namespace
+
+void setHook(Hook h) { hook() = std::move(h); }
+
+void plainMessage(const QString &text)
+{
+    const QString title = kApplicationTitle;
+    if (hook()) {
+        hook()(title, text);
+        return;
+    }
+    // Texts separate their lines with carriage returns alone; the toolkit wants line feeds.
+    QString shown = text;
+    if (!shown.contains(QLatin1Char('\n')))
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Ok);
+    box.exec();
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text)
+{
+    if (hook())
+        return hook()(title, text);
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+}
+
+}  // namespace Dialogs

@@ -1,0 +1,92 @@
+#include "dmNikaya.h"
+
+#include "DbConnection.h"
+#include "Dialogs.h"
+#include "GlobalUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+
+TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath) : QObject(parent)
+{
+    setObjectName(QStringLiteral("frmNikayaDM"));
+    DataModuleCreate(appPath.isEmpty() ? executableFolder() : appPath);
+}
+
+QString TfrmNikayaDM::executableFolder() { return QCoreApplication::applicationDirPath(); }
+
+void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
+{
+    vIsOKNikaya = true;
+    if (trNikaya.isActive())
+        trNikaya.rollback();
+    dbNikaya.detach();
+    GlobalAppPath = QDir::toNativeSeparators(QDir(appPath).absolutePath());
+    if (!GlobalAppPath.endsWith(QDir::separator()))
+        GlobalAppPath += QDir::separator();
+    try {
+        DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
+        ReadSystemOptions();
+    } catch (const Fb::Error &) {
+        // The options are still unread here, so the message is in the built-in language.
+        Dialogs::plainMessage(connectionMessage(GlobalInterfaceLang));
+        QCoreApplication::exit(1);
+        vIsOKNikaya = false;
+    }
+}
+
+void TfrmNikayaDM::ReadSystemOptions()
+{
+    SettingsStore::GlobalOptions globals;
+    globals.interfaceLang = GlobalInterfaceLang;
+    globals.fontName = GlobalFontName;
+    globals.lastWord = GlobalLastWord;
+    globals.dictType = GlobalDictType;
+    const bool defaultsApplied =
+        SettingsStore::ReadSystemOptions(*this, globals, QCoreApplication::applicationFilePath());
+    GlobalInterfaceLang = globals.interfaceLang;
+    GlobalFontName = globals.fontName;
+    GlobalLastWord = globals.lastWord;
+    GlobalDictType = globals.dictType;
+    if (defaultsApplied)
+        GlobalMultiDict = true;
+}
+
+void TfrmNikayaDM::ReadActiveStyle()
+{
+    const SettingsStore::ActiveStyle s = SettingsStore::ReadActiveStyle();
+    GlobalActiveStyle = s.style;
+    GlobalActiveName = s.name;
+}
+
+void TfrmNikayaDM::WirteActiveStyle() { SettingsStore::WirteActiveStyle(GlobalActiveStyle, GlobalActiveName); }
+
+QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const
+{
+    return SettingsStore::ColorToHTMLColor(colour, QApplication::palette());
+}
+
+QString TfrmNikayaDM::connectionMessage(int interfaceLang)
+{
+    const QChar cr(13);
+    const QStringList vie = {
+        QStringLiteral("Kết nối dữ liệu không thành công!"),
+        QString(),
+        QStringLiteral("Cách 1: Nhấn chuột phải vào biểu tượng Vethmora trên Desktop -> Chọn Run as Administrator"),
+        QString(),
+        QStringLiteral("Cách 2: Vào Control Panel -> System Security -> Change User Account Control Settings"),
+        QStringLiteral("-> Chọn mức Notyfi thấp hơn trong cửa sổ mới hiện ra (Never Notify)"),
+        QStringLiteral("-> OK và khởi động lại máy!"),
+    };
+    const QStringList eng = {
+        QStringLiteral("Can not connect to database!"),
+        QString(),
+        QStringLiteral("Opt 1: Click right mouse Vethmora symbol on Desktop -> Select Run as Administator"),
+        QString(),
+        QStringLiteral("Opt 2: (Control Panel -> System Security -> Change User Account Control Settings"),
+        QStringLiteral("-> Set lower notify (Never Notify)"),
+        QStringLiteral("-> OK and Restart operating system!)"),
+    };
+    return (interfaceLang == 1 ? eng : vie).join(cr);
+}

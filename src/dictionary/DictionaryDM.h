@@ -1,0 +1,18 @@
+#pragma once
+// The dictionary data module: PALIDICT.FDB, read through its three selectable procedures.
+#include "firebird/Firebird.h"
+
+#include <QObject>
+
+class TfrmDictionaryDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TfrmDictionaryDM(QObject *parent = nullptr);
+
+    Fb::Database dbDictionary;
+    Fb::Transaction trDictionary{dbDictionary};
+    bool vIsOKDictionary = false;  // decided once at creation
+
+private:
+    void DataModuleCreate();
+};

@@ -1,0 +1,28 @@
+#include "dmClients.h"
+
+#include "app/DbConnection.h"
+
+const QString TfrmClientsDM::kFocusSelectSQL = QStringLiteral(
+    "select F.ID_FOC, F.NAME_FOC, F.TEXT_FOC, F.PRIORITY_FOC, F.DESC_FOC, F.NIK_SUT, F.NIC_SUT, S.NAME_SUT_VIE,\n"
+    "       S.NAME_SUT_PAL, S.NAME_SUT_ENG, S.FAVOURITE_SUT, F.DATETIME_FOC, F.KEYWORD_FOC\n"
+    "from SUTTA_TEXT_FOCUS F\n"
+    "inner join SUTTA_LIST S on (S.NIK_SUT = F.NIK_SUT and S.NIC_SUT = F.NIC_SUT)  ");
+
+TfrmClientsDM::TfrmClientsDM(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("frmClientsDM"));
+    DataModuleCreate();
+}
+
+void TfrmClientsDM::DataModuleCreate()
+{
+    vIsOKClients = true;
+    try {
+        DbConnection::open(dbClientNikaya, trClientNikaya, QStringLiteral("NIKAYACLIENT.FDB"));
+    } catch (const Fb::Error &) {
+        // The program runs on without favourites and highlights; their commands stay disabled.
+        vIsOKClients = false;
+        return;
+    }
+    vDefFocusSQL = kFocusSelectSQL;
+}

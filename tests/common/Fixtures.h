@@ -1,0 +1,24 @@
+#pragma once
+// Fresh database files for a test, made from the project's sample data.
+#include "DataStore.h"
+#include "SampleData.h"
+
+#include <QDir>
+#include <QString>
+
+namespace Fixtures {
+
+enum Database { Nikaya = 1, Client = 2, Dictionary = 4, All = 7 };
+
+inline void makeDatabases(const QString &dir, int which = All)
+{
+    static const Data::Scripture sample = Data::sampleScripture();
+    if (which & Nikaya)
+        Data::writeScripture(QDir(dir).filePath(QStringLiteral("NIKAYA.FDB")), sample);
+    if (which & Client)
+        Data::syncClientDatabase(QDir(dir).filePath(QStringLiteral("NIKAYACLIENT.FDB")), sample);
+    if (which & Dictionary)
+        Data::writeDictionary(QDir(dir).filePath(QStringLiteral("PALIDICT.FDB")), Data::sampleDictionary());
+}
+
+}  // namespace Fixtures
