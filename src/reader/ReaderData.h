@@ -1,0 +1,65 @@
+#pragma once
+// The reader's two queries on the scripture connection: the tree of one collection and the one sutta
+// row its current row points at.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace Fb {
+class Database;
+class Transaction;
+} // namespace Fb
+
+namespace Reader {
+
+// Row numbers from here up are chapter and section nodes, below are suttas.
+constexpr int kFirstNodeRow = 3000;
+
+struct TreeRow {
+    int idNic = 0;
+    QString treeId;
+    QString parentTreeId; // null for top-level nodes
+    QString nameVie;
+    QString namePal;
+    QString nameEng; // the Pali name when the sutta has no English one
+    int numberNic = 0;
+    int hasOtherContent = 0;
+    int favSutta = 0; // 0 none, 1 favourite, 2 favourite with a second translation, 3 second translation only
+
+    bool isNode() const { return idNic >= kFirstNodeRow; }
+};
+
+// Fills a row's calculated fields (the favourite marker) as each row arrives.
+using CalcFieldsHook = std::function<void(TreeRow &row)>;
+
+// Runs the tree statement for one collection: `sql` as built by treeSql(), `searchText` bound to
+// :SEARCH_TEXT when the text names it. Rows come back in the order the engine returns them.
+// Throws Fb::Error.
+QList<TreeRow> fetchTreeRows(Fb::Database &db, Fb::Transaction &tr, const QString &sql, int idNik,
+                             const QString &searchText, const CalcFieldsHook &calcFields = {});
+
+struct ContentRow {
+    bool valid = false; // false: no row (a node, or nothing selected)
+    int idNik = 0;
+    int idNit = 0;
+    int idNic = 0;
+    int numberNic = 0;
+    QString namePal;
+    QString nameEng;
+    QString nameVie;
+    QByteArray contentPal;
+    QByteArray contentEng;
+    QByteArray contentVie;
+    QByteArray contentVieOther;
+    bool contentVieOtherNull = true;
+
+    // The stored page of a content language (0 Pali, 1 Vietnamese, 2 English); empty for other codes.
+    QByteArray content(int lang) const;
+};
+
+// Runs the content statement for one sutta number. Throws Fb::Error.
+ContentRow fetchContentRow(Fb::Database &db, Fb::Transaction &tr, int idNic);
+
+} // namespace Reader

@@ -1,0 +1,139 @@
+#include "TreeQuery.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+namespace Reader {
+
+QString designedTreeSql() {
+    static const QStringList lines = {
+        QStringLiteral("select cast((3000 + T.ID_NIT) as integer) ID_NIC, T.ID_NIK || T.ID_NIT TREE_ID, T.P_ID_NIK || "
+                       "T.P_ID_NIT P_TREE_ID,"),
+        QStringLiteral(
+            "       T.NAME_NIT_VIE NAME_NIC_VIE, T.NAME_NIT_PAL NAME_NIC_PAL, T.NAME_NIT_ENG NAME_NIC_ENG, 0 "
+            "NUMBER_NIC,"),
+        QStringLiteral("       0 HAS_OTHER_CONTENT"),
+        QStringLiteral("from NIKAYA_TREE T"),
+        QStringLiteral("where T.ID_NIK = :ID_NIK"),
+        QStringLiteral("union"),
+        QStringLiteral("select N.ID_NIC, N.ID_NIC || N.ID_NIK || N.ID_NIT TREE_ID, N.ID_NIK || N.ID_NIT P_TREE_ID, "
+                       "N.NAME_NIC_VIE,"),
+        QStringLiteral("       N.NAME_NIC_PAL,"),
+        QStringLiteral("       case"),
+        QStringLiteral("         when N.NAME_NIC_ENG is null then N.NAME_NIC_PAL"),
+        QStringLiteral("         else N.NAME_NIC_ENG"),
+        QStringLiteral("       end NAME_NIC_ENG,"),
+        QStringLiteral("       N.NUMBER_NIC,"),
+        QStringLiteral("       case"),
+        QStringLiteral("         when N.CONTENT_VIE_OTHER is null then 0"),
+        QStringLiteral("         else 1"),
+        QStringLiteral("       end"),
+        QStringLiteral("from NIKAYA_CONTENT N"),
+        QStringLiteral("where N.ID_NIK = :ID_NIK    "),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString treeFilterCondition(bool paliShown, bool vieShown, bool engShown) {
+    if (paliShown)
+        return QStringLiteral(" and (lower(n.name_nic_pal) like :SEARCH_TEXT)");
+    if (vieShown)
+        return QStringLiteral(" and (lower(n.name_nic_vie) like :SEARCH_TEXT)");
+    if (engShown)
+        return QStringLiteral(" and (lower(n.name_nic_eng) like :SEARCH_TEXT)");
+    return {};
+}
+
+QString treeSql(const QString &defSql, const QString &filter, bool paliShown, bool vieShown, bool engShown) {
+    if (filter.trimmed().isEmpty())
+        return defSql;
+    const QString condition = treeFilterCondition(paliShown, vieShown, engShown);
+    if (condition.isEmpty())
+        return defSql;
+    return defSql + QLatin1Char('\n') + condition;
+}
+
+QString searchTextParam(const QString &filter) {
+    return QLatin1Char('%') + filter.trimmed().toLower() + QLatin1Char('%');
+}
+
+QString contentSql() {
+    return QStringList{
+        QStringLiteral("select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, "
+                       "N.NAME_NIC_VIE, N.CONTENT_PAL,"),
+        QStringLiteral("       N.CONTENT_ENG, N.CONTENT_VIE, N.CONTENT_VIE_OTHER"),
+        QStringLiteral("from NIKAYA_CONTENT N"),
+        QStringLiteral("where N.ID_NIC = :ID_NIC"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+RandomSource defaultRandomSource() {
+    return [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(qint64(lo), qint64(hi) + 1)); };
+}
+
+namespace {
+RandomSource &currentSource() {
+    static RandomSource source = defaultRandomSource();
+    return source;
+}
+} // namespace
+
+const RandomSource &randomSource() {
+    return currentSource();
+}
+
+void setRandomSource(RandomSource source) {
+    currentSource() = source ? std::move(source) : defaultRandomSource();
+}
+
+std::pair<int, int> randomStartRange(int nikaya) {
+    switch (nikaya) {
+    case 1:
+        return {1, 34};
+    case 2:
+        return {35, 186};
+    case 3:
+        return {187, 221};
+    case 4:
+        return {222, 297};
+    case 5:
+        return {298, 416};
+    default:
+        return {0, 0};
+    }
+}
+
+int randomCollection(const RandomSource &rnd) {
+    return rnd(1, 5);
+}
+
+int randomSutta(int nikaya, const RandomSource &rnd) {
+    const auto [lo, hi] = randomStartRange(nikaya);
+    if (lo == 0)
+        return 0;
+    return rnd(lo, hi);
+}
+
+int startCollection(int openSutta, int lastNikaya, int current, const RandomSource &rnd) {
+    switch (openSutta) {
+    case 1:
+        return lastNikaya;
+    case 2:
+        return randomCollection(rnd);
+    case 3:
+        return 1;
+    default:
+        return current;
+    }
+}
+
+int startSutta(int openSutta, int lastSutta, int nikaya, const RandomSource &rnd) {
+    if (openSutta == 1)
+        return lastSutta;
+    if (openSutta == 2)
+        return randomSutta(nikaya, rnd);
+    return 0;
+}
+
+} // namespace Reader

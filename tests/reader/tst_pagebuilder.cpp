@@ -1,0 +1,120 @@
+// The page the reader shows: literal replacements, margin blocks, the notice page and the host style sheet.
+#include "reader/PageBuilder.h"
+
+#include <QtTest>
+
+using namespace Reader;
+
+class TestPageBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void buildPage_data();
+    void buildPage();
+    void placeholder_data();
+    void placeholder();
+    void hostStyleSheet();
+};
+
+void TestPageBuilder::buildPage_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("ivory and white take the page colour")
+        << QByteArray("<body bgcolor=\"#FFFFF0\"><div style=\"background:#FFFFFF\">x</div>") << "#102030"
+        << "Segoe UI" << 0 << QByteArray("<body bgcolor=\"#102030\"><div style=\"background:#102030\">x</div>");
+    QTest::newRow("lower-case colours too") << QByteArray("a #ffffff b #fffff0 c #FfFfFf") << "#abcdef"
+                                            << "Segoe UI" << 0 << QByteArray("a #abcdef b #abcdef c #abcdef");
+    QTest::newRow("other colours stay") << QByteArray("#FFFFFE #FFFFF1 #EEEEEE") << "#000000"
+                                        << "Segoe UI" << 0 << QByteArray("#FFFFFE #FFFFF1 #EEEEEE");
+    QTest::newRow("font in any case") << QByteArray("<font face=\"Segoe UI\"><p style=\"font-family:segoe ui\">")
+                                      << "#ffffff"
+                                      << "Noto Serif" << 0
+                                      << QByteArray("<font face=\"Noto Serif\"><p style=\"font-family:Noto Serif\">");
+    QTest::newRow("empty font name removes the face") << QByteArray("<font face=\"Segoe UI\">t</font>") << "#ffffff"
+                                                      << "" << 0 << QByteArray("<font face=\"\">t</font>");
+    QTest::newRow("font with non-ASCII name")
+        << QByteArray("<font face=\"Segoe UI\">") << "#ffffff" << QString::fromUtf8("Phông Việt") << 0
+        << QByteArray("<font face=\"Phông Việt\">");
+    QTest::newRow("text size") << QByteArray("font-size: 150%; x150%y 1150%") << "#ffffff"
+                               << "Segoe UI" << 0 << QByteArray("font-size: 200%; x200%y 1200%");
+    QTest::newRow("UTF-8 text untouched") << QByteArray("Như vầy tôi nghe — Evaṃ me sutaṃ") << "#ffffff"
+                                          << "Segoe UI" << 0 << QByteArray("Như vầy tôi nghe — Evaṃ me sutaṃ");
+    QTest::newRow("margin 1") << QByteArray("<p>t</p>") << "#ffffff"
+                              << "Segoe UI" << 1 << QByteArray("<blockquote>\r<p>t</p>\r</blockquote>");
+    QTest::newRow("margin 2") << QByteArray("<p>t</p>") << "#ffffff"
+                              << "Segoe UI" << 2
+                              << QByteArray("<blockquote> <blockquote>\r<p>t</p>\r</blockquote> </blockquote>");
+    QTest::newRow("margin 3") << QByteArray("<p>t</p>") << "#ffffff"
+                              << "Segoe UI" << 3
+                              << QByteArray("<blockquote> <blockquote> <blockquote>\r<p>t</p>\r"
+                                            "</blockquote> </blockquote> </blockquote>");
+    QTest::newRow("margin 7 counts as 0") << QByteArray("<p>t</p>") << "#ffffff"
+                                          << "Segoe UI" << 7 << QByteArray("<p>t</p>");
+    QTest::newRow("margin -1 counts as 0") << QByteArray("<p>t</p>") << "#ffffff"
+                                           << "Segoe UI" << -1 << QByteArray("<p>t</p>");
+    QTest::newRow("replaced and wrapped")
+        << QByteArray("<div style=\"font-size:150%;background:#FFFFFF\">") << "#f0e0d0"
+        << "DejaVu Serif" << 1
+        << QByteArray("<blockquote>\r<div style=\"font-size:200%;background:#f0e0d0\">"
+                      "\r</blockquote>");
+}
+
+void TestPageBuilder::buildPage() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, background);
+    QFETCH(QString, font);
+    QFETCH(int, margin);
+    QFETCH(QByteArray, expected);
+    PageSettings s;
+    s.backgroundHtml = background;
+    s.fontName = font;
+    s.marginWidth = margin;
+    QCOMPARE(Reader::buildPage(content, s, QStringLiteral("unused")), expected);
+}
+
+void TestPageBuilder::placeholder_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("isNode");
+    QTest::addColumn<int>("interfaceLang");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<QString>("heading");
+
+    const QString vie = QString::fromUtf8("Phẩm Pháp");
+    const QString eng = QStringLiteral("The Chapter on the Teaching");
+    QTest::newRow("sutta, Vietnamese") << QByteArray() << false << 0 << 0 << QString::fromUtf8("Chưa có dữ liệu...");
+    QTest::newRow("sutta, English") << QByteArray() << false << 1 << 0 << QStringLiteral("No data to display...");
+    QTest::newRow("empty, margin ignored")
+        << QByteArray("") << false << 1 << 3 << QStringLiteral("No data to display...");
+    QTest::newRow("node, Vietnamese") << QByteArray() << true << 0 << 0 << vie;
+    QTest::newRow("node, English") << QByteArray() << true << 1 << 2 << eng;
+}
+
+void TestPageBuilder::placeholder() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, isNode);
+    QFETCH(int, interfaceLang);
+    QFETCH(int, margin);
+    QFETCH(QString, heading);
+    const QString h = placeholderHeading(isNode, interfaceLang, QString::fromUtf8("Phẩm Pháp"),
+                                         QStringLiteral("The Chapter on the Teaching"));
+    QCOMPARE(h, heading);
+    PageSettings s{QStringLiteral("#ffffff"), QStringLiteral("Arial"), margin};
+    const QByteArray expected =
+        "<HTML>\r<head>\r<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" "
+        "/>\r<font face = \"Segoe UI\">\r<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New "
+        "Roman\" color=\"#800000\">" +
+        heading.toUtf8() + "</font> </p> </h3></font>\r</head>\r</HTML>";
+    // The notice keeps its own font: the replacements apply to stored content only.
+    QCOMPARE(Reader::buildPage(content, s, h), expected);
+}
+
+void TestPageBuilder::hostStyleSheet() {
+    QCOMPARE(Reader::hostStyleSheet(QStringLiteral("#fffff0")),
+             QStringLiteral("body {background-color: #fffff0}\r\np {\r\nline-height: 175%\r\n}\r\n"));
+}
+
+QTEST_APPLESS_MAIN(TestPageBuilder)
+#include "tst_pagebuilder.moc"
