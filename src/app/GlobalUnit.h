@@ -21,8 +21,9 @@ extern QString GlobalActiveName;    // skin name
 extern int GlobalInterfaceLang;     // 0 Vietnamese, 1 English
 extern recFontStyle GlobalFontStyle;  // interface font
 
-// Picks the run-time text of the current interface language.
+// Picks the run-time text of the current interface language. Run-time texts exist in Vietnamese
+// and English only, so every language file's entry (1, 2, ...) gets the English one.
 inline const QString &trText(const QString &vietnamese, const QString &english)
 {
-    return GlobalInterfaceLang == 1 ? english : vietnamese;
+    return GlobalInterfaceLang >= 1 ? english : vietnamese;
 }
