@@ -42,12 +42,18 @@ bool SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server->nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (s->readAll().startsWith(kActivate.trimmed()))
+            // The message may be here already, before any readyRead could be connected.
+            auto take = [this, s] {
+                if (s->property("handled").toBool())
+                    return;
+                if (s->bytesAvailable() > 0 && s->peek(kActivate.size()).startsWith(kActivate.trimmed())) {
+                    s->setProperty("handled", true);
                     emit activationRequested();
-                s->disconnectFromServer();
-            });
+                }
+            };
+            connect(s, &QLocalSocket::readyRead, this, take);
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            take();
         }
     });
     return true;

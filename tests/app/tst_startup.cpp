@@ -2,6 +2,7 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Modules.h"
+#include "app/SingleInstance.h"
 #include "app/SettingsStore.h"
 #include "app/Startup.h"
 #include "app/dmNikaya.h"
@@ -29,6 +30,7 @@ private slots:
     void otherDatabasesOnlyClearTheirFlag();
     void closeAsksAndStoresOnYes();
     void exitCommandDoesNotStore();
+    void secondStartHandsOver();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -164,6 +166,22 @@ void TestStartup::exitCommandDoesNotStore()
     QVERIFY(!w.isVisible());
     QVERIFY(!storedOption("LastSutta").isValid());
     QVERIFY(!storedOption("LastNikaya").isValid());
+}
+
+void TestStartup::secondStartHandsOver()
+{
+    const QString key = m_dir->path();  // a name of its own, apart from any real copy
+    SingleInstance running(key);
+    QVERIFY(!running.notifyRunning());  // nobody there yet
+    QVERIFY(running.listen());
+    QSignalSpy activated(&running, &SingleInstance::activationRequested);
+
+    SingleInstance second(key);
+    QVERIFY(second.notifyRunning());
+    QVERIFY(activated.wait(5000));
+
+    SingleInstance other(key + "-elsewhere");
+    QVERIFY(!other.notifyRunning());
 }
 
 int main(int argc, char *argv[])

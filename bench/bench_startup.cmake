@@ -1,0 +1,3 @@
+add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE vethmora_ui vethmora_datatool)
+target_include_directories(bench_startup PRIVATE ${PROJECT_SOURCE_DIR}/tests)
