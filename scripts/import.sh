@@ -10,7 +10,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CORPUS="$(dirname "$ROOT")/shared/corpus"
 BILARA="${1:-$CORPUS/bilara-data}"
 STARDICT="$CORPUS/stardict"
-BUILD="$ROOT/build"
+BUILD="${VETHMORA_BUILD_DIR:-$ROOT/build}"   # the folder scripts/run.sh uses
 DPD="$ROOT/node_modules"   # git-ignored
 
 if [ ! -d "$BILARA/root" ]; then

@@ -1,5 +1,6 @@
 // vethmora-data: builds the databases the reader opens beside its executable.
 #include "DataStore.h"
+#include "ImportCommands.h"
 #include "SampleData.h"
 #include "firebird/Firebird.h"
 
@@ -64,7 +65,9 @@ void usage()
              "         writes NIKAYA.FDB and PALIDICT.FDB from the built-in sample into DIR and creates\n"
              "         NIKAYACLIENT.FDB there when it is missing (an existing one keeps every note)\n"
              "       vethmora-data client DIR\n"
-             "         creates or completes NIKAYACLIENT.FDB for the NIKAYA.FDB in DIR\n";
+             "         creates or completes NIKAYACLIENT.FDB for the NIKAYA.FDB in DIR\n"
+             "       vethmora-data import-... (real data; BINDIR defaults to this program's folder)\n"
+          << Data::Import::importUsage();
 }
 
 // Where real data was imported, a rebuild must not put the sample back over it.
@@ -114,6 +117,9 @@ int main(int argc, char *argv[])
             return runSample(args.at(1), args.contains(QStringLiteral("--unless-imported")));
         if (command == QLatin1String("client") && args.size() == 2)
             return runClient(args.at(1));
+        if (Data::Import::isImportCommand(command))
+            return Data::Import::runImportCommand(args, out(), err(), progressLine,
+                                                  QString::fromLatin1(kImportedMarker));
         usage();
         return 2;
     } catch (const Data::Error &e) {

@@ -5,8 +5,10 @@
 #include "SampleData.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -61,11 +63,11 @@ QString fileIn(const QString &dir, const char *name) {
     return QDir(dir).absoluteFilePath(QString::fromLatin1(name));
 }
 
-void importScripture(const QString &bilaraDir, const QString &outDir, QTextStream &out) {
+void importScripture(const QString &bilaraDir, const QString &outDir, QTextStream &out, const Progress &progress) {
     QElapsedTimer timer;
     timer.start();
     BilaraReport report;
-    const Scripture s = readBilara(bilaraDir, {}, &report, consoleProgress());
+    const Scripture s = readBilara(bilaraDir, {}, &report, progress);
     out << QStringLiteral("Read %1 texts in %2 s: ").arg(report.texts).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
     QStringList parts;
     for (auto it = report.rowsPerCollection.cbegin(); it != report.rowsPerCollection.cend(); ++it)
@@ -87,7 +89,7 @@ void importScripture(const QString &bilaraDir, const QString &outDir, QTextStrea
     for (const QString &w : report.warnings)
         out << "warning: " << w << Qt::endl;
     QDir().mkpath(outDir);
-    writeScripture(fileIn(outDir, "NIKAYA.FDB"), s, consoleProgress());
+    writeScripture(fileIn(outDir, "NIKAYA.FDB"), s, progress);
     const int added = syncClientDatabase(fileIn(outDir, "NIKAYACLIENT.FDB"), s);
     out << QStringLiteral("Wrote %1; %2 sutta rows added to %3")
                .arg(fileIn(outDir, "NIKAYA.FDB"))
@@ -97,7 +99,7 @@ void importScripture(const QString &bilaraDir, const QString &outDir, QTextStrea
 }
 
 void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &perPair, const QStringList &log,
-                         const QString &outDir, QTextStream &out) {
+                         const QString &outDir, QTextStream &out, const Progress &progress) {
     for (const QString &line : log)
         out << line << Qt::endl;
     QStringList parts;
@@ -105,7 +107,7 @@ void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &
         parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
     out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
     QDir().mkpath(outDir);
-    writeDictionary(fileIn(outDir, "PALIDICT.FDB"), entries, consoleProgress());
+    writeDictionary(fileIn(outDir, "PALIDICT.FDB"), entries, progress);
     out << "Wrote " << fileIn(outDir, "PALIDICT.FDB") << Qt::endl;
 }
 
@@ -240,7 +242,9 @@ QString importUsage() {
         "                                            default ../shared/corpus) and the DPD packages\n");
 }
 
-int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, const Progress &progressIn,
+                     const QString &markerName) {
+    const Progress progress = progressIn ? progressIn : consoleProgress();
     const QString command = arguments.value(0);
     const Args a = parseArgs(arguments);
     if (!a.error.isEmpty()) {
@@ -255,7 +259,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
                 err << "import-bilara needs the bilara-data folder" << Qt::endl << importUsage();
                 return 2;
             }
-            importScripture(a.positional.first(), a.out, out);
+            importScripture(a.positional.first(), a.out, out, progress);
         } else if (command == QLatin1String("import-dpd")) {
             const QString dpd = findDpdPackages(a.dpd.isEmpty() ? a.positional.value(0) : a.dpd);
             if (dpd.isEmpty()) {
@@ -266,9 +270,8 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
             }
             QStringList log;
             QMap<int, int> perPair;
-            const QList<DictEntry> entries =
-                gatherDictionary({QString(), dpd, true}, &log, &perPair, consoleProgress());
-            writeDictionaryFile(entries, perPair, log, a.out, out);
+            const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress);
+            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
         } else if (command == QLatin1String("import-stardict")) {
             bool ok = false;
             const int pair = a.positional.value(0).toInt(&ok);
@@ -287,7 +290,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
             QMap<int, int> perPair;
             for (const DictEntry &e : entries)
                 ++perPair[e.dictType];
-            writeDictionaryFile(entries, perPair, log, a.out, out);
+            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
         } else if (command == QLatin1String("import-all")) {
             const QString corpus = a.positional.value(0, defaultCorpusDir());
             const QString bilara = a.bilara.isEmpty() ? corpus + QStringLiteral("/bilara-data") : a.bilara;
@@ -296,15 +299,15 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
                 err << "No bilara-data folder at " << bilara << Qt::endl;
                 return 1;
             }
-            importScripture(bilara, a.out, out);
+            importScripture(bilara, a.out, out, progress);
             const QString dpd = findDpdPackages(a.dpd);
             if (dpd.isEmpty())
                 err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"
                     << Qt::endl;
             QStringList log;
             QMap<int, int> perPair;
-            const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, consoleProgress());
-            writeDictionaryFile(entries, perPair, log, a.out, out);
+            const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress);
+            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
         } else {
             err << "Unknown command " << command << Qt::endl << importUsage();
             return 2;
@@ -315,6 +318,13 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     } catch (const std::exception &e) {
         err << "error: " << e.what() << Qt::endl;
         return 1;
+    }
+    if (!markerName.isEmpty()) {
+        QFile marker(QDir(a.out).absoluteFilePath(markerName));
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Append))
+            marker.write(QStringLiteral("%1 %2\n")
+                             .arg(QDateTime::currentDateTime().toString(Qt::ISODate), arguments.join(QLatin1Char(' ')))
+                             .toUtf8());
     }
     out << QStringLiteral("Done in %1 s").arg(timer.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     return 0;

@@ -32,7 +32,10 @@ bool isImportCommand(const QString &command);
 QString importUsage();
 
 // Runs "import-bilara", "import-dpd", "import-stardict" or "import-all" with its arguments (the
-// command first). Returns the process exit code.
-int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+// command first), reporting progress through progress (consoleProgress() when empty). After a
+// successful import it writes the file markerName (when given) into the output folder, so that a
+// rebuild of the sample leaves the imported files alone. Returns the process exit code.
+int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, const Progress &progress = {},
+                     const QString &markerName = {});
 
 } // namespace Data::Import
