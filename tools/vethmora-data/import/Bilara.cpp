@@ -85,26 +85,7 @@ QString clip(const QString &s) {
     return s.size() > kNameLength ? s.left(kNameLength - 1) + QChar(0x2026) : s;
 }
 
-QByteArray escapeHtml(const QString &s) {
-    QString out;
-    out.reserve(s.size() + 8);
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out.toUtf8();
-}
+QByteArray escapeHtml(const QString &s) { return s.toHtmlEscaped().toUtf8(); }
 
 // Name-file entries look like "sn-name:314.sn12-buddhavagga": a place in reading order, then an id.
 struct NameEntry {

@@ -13,26 +13,7 @@ namespace Data::Import {
 
 namespace {
 
-QString escapeHtml(const QString &s) {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+QString escapeHtml(const QString &s) { return s.toHtmlEscaped(); }
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
