@@ -1,10 +1,31 @@
 #pragma once
 // The main window: the reader (collection tree and sutta view) with the program's commands.
+#include "reader/ReaderData.h"
+
+#include <QDateTime>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QSystemTrayIcon>
+#include <QUrl>
+
+#include <functional>
 
 class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
 class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+class HtmlView;
+
+namespace Reader {
+class CollectionTreeModel;
+}
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -13,27 +34,135 @@ public:
     ~TfrmMain() override;
 
     // Commands of the window, named as the rest of the program refers to them.
+    // System
     QAction *acExit = nullptr;
     QAction *acOption = nullptr;
-    QAction *acAbout = nullptr;
-    QAction *acHelp = nullptr;
     QAction *acUpdateInfo = nullptr;
+    QAction *acHelp = nullptr;
+    QAction *acChangeLang = nullptr;
+    QAction *acAbout = nullptr;
+    // Feature
+    QAction *acDN = nullptr;
+    QAction *acMN = nullptr;
+    QAction *acAN = nullptr;
+    QAction *acSN = nullptr;
+    QAction *acKN = nullptr;
+    QAction *acSearchSutas = nullptr;
+    QAction *acDictionary = nullptr;
+    QAction *acOrganization = nullptr;
+    QAction *acPhapCu = nullptr;
+    QAction *acPopupPC = nullptr;
+    // Content
+    QAction *acCopy = nullptr;
+    QAction *acFindDialog = nullptr;
+    QAction *acSelectAll = nullptr;
+    QAction *acZoomIn = nullptr;
+    QAction *acZoomOut = nullptr;
+    QAction *acOptionFormat = nullptr;
+    QAction *acPrint = nullptr;
+    QAction *acPrintPreview = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acMarginWidth0 = nullptr;
+    QAction *acMarginWidth1 = nullptr;
+    QAction *acMarginWidth2 = nullptr;
+    QAction *acMarginWidth3 = nullptr;
+    QAction *acOtherTranslate = nullptr;
+    QAction *acFocusHighlight = nullptr;
+    QAction *acGetWord = nullptr;
+    // TreeSutas
+    QAction *acExpandTree = nullptr;
+    QAction *acCollapseTree = nullptr;
+    QAction *acShowIndexSutas = nullptr;
+    QAction *acFavSutta = nullptr;
+    QAction *acNamePAL = nullptr;
+    QAction *acNameENG = nullptr;
+    QAction *acNameVIE = nullptr;
 
-    QSystemTrayIcon *tiMainTray = nullptr;  // null where the desktop has no notification area
+    // Bars, menus and controls.
+    QToolBar *barMenu = nullptr;    // the top row of large buttons and the system menu
+    QToolBar *barContent = nullptr; // the tool row above the sutta view
+    QMenu *mnuSystem = nullptr;     // "Hệ thống"
+    QMenu *mnuInterface = nullptr;  // "Giao diện"
+    QMenu *mnuLanguage = nullptr;   // "Ngôn ngữ"
+    QComboBox *bcbInterface = nullptr;
+    QComboBox *bcbLanguage = nullptr;
+    QMenu *ppTreeSutas = nullptr;
+    QMenu *ppContent = nullptr;
+    QMenu *ppMarginWidth = nullptr;
     QMenu *ppMainTray = nullptr;
+    QToolButton *btnDN = nullptr;
+    QToolButton *btnMN = nullptr;
+    QToolButton *btnAN = nullptr;
+    QToolButton *btnSN = nullptr;
+    QToolButton *btnKN = nullptr;
+    QToolButton *btnPali = nullptr;
+    QToolButton *btnViet = nullptr;
+    QToolButton *btnEng = nullptr;
+    QToolButton *btnMarginWidth = nullptr;
+    QToolButton *btnFocusHighlight = nullptr;
+    QToolButton *btnOtherTranslate = nullptr;
+    QLineEdit *edFilterSutta = nullptr;
+    QTreeView *dbtSutas = nullptr;
+    HtmlView *ebContent = nullptr;
+    QSplitter *splMain = nullptr;
+    QSystemTrayIcon *tiMainTray = nullptr; // null where the desktop has no notification area
 
-    bool vIsInit = true;  // true until the first show has finished
+    // Reader state.
+    int vNikayaBook = 0;       // the collection the tree shows (1..5; 0 before the first choice)
+    QString vDefTreeSuttaSQL;  // the tree query's designed text
+    QString vFindSuttaStr;     // phrase marked in every page loaded; the search window sets it
+    bool vIsInit = true;       // true until the first show has finished
+    bool FIsStartPage = false; // true while the program itself loads a page
+    QDateTime vStartTime;
+    QDateTime vRunTime;
+
+    // Computes a tree row's calculated fields (the favourite marker) as the rows arrive; the
+    // favourites feature installs it. Without it every marker is 0.
+    Reader::CalcFieldsHook qryTreeSutasCalcFields;
+    // Hands a web address to the desktop; tests replace it.
+    std::function<void(const QUrl &)> openExternalUrl;
+
+    // Collection tree.
+    void InitReader();
+    void LoadNikayaTree();
+    void LoadContentData();
+    void ViewSuttaName(int aLang);
+    // Locates the tree row with this ID_NIC (exact match); false, and the tree unmoved, when none.
+    bool LocateSutta(int idNic);
+    // The tree query's rows in query order, and the current one (null when the tree is empty).
+    const QList<Reader::TreeRow> &treeRows() const;
+    const Reader::TreeRow *currentTreeRow() const;
+    int currentTreeQueryRow() const;
+    Reader::CollectionTreeModel *treeModel() const { return m_treeModel; }
+    bool nameColumnShown(int aLang) const;
+    // Shows or hides one name column without touching the name commands (the interface language does this).
+    void setNameColumnShown(int aLang, bool shown);
+    bool numberColumnShown() const;
+
+    // Sutta view.
+    void ViewSutta(int aLang);
+    void SetContentLanguage(int aLang);
+    void SetMarginWidth(int width);
+    void ApplyOptions();
+    // The content row shown (invalid for a node or an empty tree).
+    const Reader::ContentRow &qryNikayaSutas() const { return m_content; }
+    // Shows ppContent unless Ctrl is held; returns whether it was shown.
+    bool ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
 
     // Identity of the sutta the view shows (0 when it shows none); stored on a confirmed close.
-    virtual int shownNikaya() const { return 0; }
-    virtual int shownSutta() const { return 0; }
+    virtual int shownNikaya() const;
+    virtual int shownSutta() const;
 
     // Brings the window to the front, as a click on the notification icon does.
     void bringToFront();
 
+public slots:
+    void updateActions();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void acExitExecute();
@@ -42,10 +171,41 @@ private slots:
 private:
     void FormCreate();
     void FormShow();
+    // Filled by the look-and-feel work: the skin list and the stored skin.
+    void FillSkinList();
+    // Filled by the interface-language work: the language list and the stored language.
+    void FillLanguageList();
+    // Run at the first show in place of acChangeLang until the interface-language work provides it.
+    void ApplyInterfaceLanguage();
+
     bool confirmQuit();
     void createActions();
     void createTray();
+    void createMenuBar();
+    void createLeftPane(QWidget *pane);
+    void createRightPane(QWidget *pane);
+    void createMenus();
 
+    void selectCollection(int nikaya);
+    void pressCollectionButton(int nikaya);
+    void pressContentButton(int aLang);
+    void dsTreeSutasDataChange();
+    void openContentForCurrentRow();
+    void moveTreeRow(int delta);
+    void edFilterSuttaKeyUp(int key);
+    void ebContentBeforeNavigate(const QUrl &url, bool *cancel);
+    void ebContentDocumentComplete();
+    void zoomBy(int step);
+    void updateTreeColumn();
+    void showError(const QString &text);
+
+    Reader::CollectionTreeModel *m_treeModel = nullptr;
+    Reader::ContentRow m_content;
+    bool m_contentOpen = true; // false while LoadContentData reloads the tree
+    QButtonGroup *m_collectionGroup = nullptr;
+    QButtonGroup *m_languageGroup = nullptr;
+    QAction *m_otherTranslateBarAction = nullptr;
+    QTimer *m_idleTimer = nullptr;
     bool m_shown = false;
     bool m_quitting = false;
 };

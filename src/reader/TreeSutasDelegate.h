@@ -1,0 +1,15 @@
+#pragma once
+// Draws the collection tree's cells: the selected row in bold, every row 23 pixels high.
+#include <QStyledItemDelegate>
+
+class TreeSutasDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kRowHeight = 23;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};

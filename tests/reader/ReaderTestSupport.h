@@ -1,0 +1,116 @@
+#pragma once
+// A main window over the sample scripture database, for the reader's window tests.
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/Modules.h"
+#include "app/SettingsStore.h"
+#include "app/Startup.h"
+#include "app/dmNikaya.h"
+#include "common/Fixtures.h"
+#include "htmlview/HtmlView.h"
+#include "reader/Main.h"
+#include "reader/PageBuilder.h"
+#include "reader/TreeQuery.h"
+#include "registry/Registry.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace ReaderTest {
+
+constexpr int kTimeout = 20000;
+
+// The sample scripture database, written once per test program (it takes a while) and opened by
+// one test at a time.
+inline QString dataDir() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        Fixtures::makeDatabases(dir.path(), Fixtures::Nikaya);
+        made = true;
+    }
+    return dir.path();
+}
+
+inline QVariant storedOption(const QString &name) {
+    try {
+        return SettingsStore::GetRegistryData(Reg::Root::CurrentUser, SettingsStore::optionsKeyPath(), name);
+    } catch (const Reg::Error &) {
+        return {};
+    }
+}
+
+// Modules over the sample data with a fresh settings folder; messages are recorded, never shown.
+class Session {
+public:
+    Session() {
+        qputenv("XDG_CONFIG_HOME", m_config.filePath("config").toUtf8());
+        GlobalInterfaceLang = 0;
+        GlobalFontName = QStringLiteral("Segoe UI");
+        Dialogs::setHook([this](const QString &title, const QString &text) {
+            messages << title + "|" + text;
+            return QMessageBox::No;
+        });
+        ok = Startup::createDataModules(&m_owner, dataDir());
+    }
+    ~Session() {
+        window.reset();
+        Reader::setRandomSource({});
+        Startup::destroyDataModules();
+        Dialogs::setHook({});
+    }
+    TfrmNikayaDM *dm() const { return Modules::nikayaDM(); }
+    TfrmMain *open() {
+        window = std::make_unique<TfrmMain>();
+        return window.get();
+    }
+    TfrmMain *openShown() {
+        open();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return window.get();
+    }
+
+    bool ok = false;
+    QStringList messages;
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    QTemporaryDir m_config;
+    QObject m_owner;
+};
+
+// The visible text of the view's current document.
+inline QString plainText(HtmlView *view) {
+    auto result = std::make_shared<std::optional<QString>>();
+    view->toPlainText([result](const QString &t) { *result = t; });
+    QElapsedTimer t;
+    t.start();
+    while (!result->has_value() && t.elapsed() < kTimeout)
+        QTest::qWait(10);
+    return result->value_or(QString());
+}
+
+inline QString documentHtml(HtmlView *view) {
+    auto result = std::make_shared<std::optional<QString>>();
+    view->toHtml([result](const QString &t) { *result = t; });
+    QElapsedTimer t;
+    t.start();
+    while (!result->has_value() && t.elapsed() < kTimeout)
+        QTest::qWait(10);
+    return result->value_or(QString());
+}
+
+inline int currentIdNic(TfrmMain *w) {
+    const Reader::TreeRow *r = w->currentTreeRow();
+    return r ? r->idNic : -1;
+}
+
+} // namespace ReaderTest

@@ -1,0 +1,328 @@
+// The collection tree of the main window over the sample data: start place, collections, filter box,
+// name columns, numbers and markers.
+#include "ReaderTestSupport.h"
+#include "reader/CollectionTreeModel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTreeView>
+
+using namespace ReaderTest;
+using Reader::CollectionTreeModel;
+
+class TestCollectionTree : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(!dataDir().isEmpty()); }
+    void startPlace_data();
+    void startPlace();
+    void treeShape();
+    void collectionCommandKeepsFilter();
+    void filter_data();
+    void filter();
+    void filterKeys();
+    void nameColumns();
+    void numberColumn();
+    void markerHook();
+};
+
+void TestCollectionTree::startPlace_data() {
+    QTest::addColumn<int>("openSutta");
+    QTest::addColumn<int>("lastNikaya");
+    QTest::addColumn<int>("lastSutta");
+    QTest::addColumn<bool>("upper"); // the injected random source answers its upper bound
+    QTest::addColumn<int>("nikaya");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("idNic"); // -1: empty tree
+
+    QTest::newRow("last sutta") << 1 << 2 << 100 << false << 2 << "btnMN" << 100;
+    QTest::newRow("last sutta gone: first row") << 1 << 3 << 5 << false << 3 << "btnAN" << 187;
+    QTest::newRow("random, low bounds") << 2 << 4 << 250 << false << 1 << "btnDN" << 1;
+    QTest::newRow("random, high bounds") << 2 << 4 << 250 << true << 5 << "btnKN" << 416;
+    QTest::newRow("first collection") << 3 << 4 << 250 << false << 1 << "btnDN" << 1;
+    QTest::newRow("stored collection outside 1-5") << 1 << 9 << 100 << false << 9 << "" << -1;
+    QTest::newRow("stored after a chapter") << 1 << 0 << 0 << false << 0 << "" << -1;
+}
+
+void TestCollectionTree::startPlace() {
+    QFETCH(int, openSutta);
+    QFETCH(int, lastNikaya);
+    QFETCH(int, lastSutta);
+    QFETCH(bool, upper);
+    QFETCH(int, nikaya);
+    QFETCH(QString, button);
+    QFETCH(int, idNic);
+    Session s;
+    QVERIFY(s.ok);
+    s.dm()->vOpenSutta = openSutta;
+    s.dm()->vLastNikaya = lastNikaya;
+    s.dm()->vLastSutta = lastSutta;
+    Reader::setRandomSource([upper](int lo, int hi) { return upper ? hi : lo; });
+    TfrmMain *w = s.open();
+    QCOMPARE(w->vNikayaBook, nikaya);
+    QCOMPARE(GlobalHostApp, 2);
+    const QList<QToolButton *> buttons = {w->btnDN, w->btnMN, w->btnAN, w->btnSN, w->btnKN};
+    QStringList down;
+    for (QToolButton *b : buttons)
+        if (b->isChecked())
+            down << b->objectName();
+    QCOMPARE(down, button.isEmpty() ? QStringList() : QStringList{button});
+    QCOMPARE(currentIdNic(w), idNic);
+    if (idNic < 0) {
+        QCOMPARE(w->treeRows().size(), 0);
+        QCOMPARE(w->shownSutta(), 0);
+        QCOMPARE(QString::fromUtf8(w->ebContent->html()),
+                 QString::fromUtf8(Reader::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
+    } else {
+        QCOMPARE(w->shownSutta(), idNic);
+        QCOMPARE(w->shownNikaya(), nikaya);
+        for (const Reader::TreeRow &r : w->treeRows())
+            QVERIFY(r.isNode() ||
+                    (r.idNic >= Reader::randomStartRange(nikaya).first &&
+                     r.idNic <= Reader::randomStartRange(nikaya).second) ||
+                    nikaya == 5);
+    }
+    QVERIFY(s.messages.isEmpty());
+}
+
+void TestCollectionTree::treeShape() {
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 2;
+    s.dm()->vLastSutta = 40;
+    TfrmMain *w = s.open();
+    const QList<Reader::TreeRow> &rows = w->treeRows();
+    CollectionTreeModel *m = w->treeModel();
+    // MN of the sample: three books of 50, 50 and 52 suttas in chapters of up to ten.
+    int suttas = 0, nodes = 0;
+    for (const Reader::TreeRow &r : rows)
+        (r.isNode() ? nodes : suttas)++;
+    QCOMPARE(suttas, 152);
+    QCOMPARE(nodes, 3 + 16);
+    QCOMPARE(m->rowCount(), 3); // the books, whose parent key is null
+    // Rows arrive by ascending ID_NIC: suttas first, then nodes.
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY(rows[i - 1].idNic < rows[i].idNic);
+    // A chapter holds its suttas in number order; every row is reachable and expanded.
+    const QModelIndex book = m->index(0, 0);
+    const QModelIndex chapter = m->index(0, 0, book);
+    QVERIFY(w->dbtSutas->isExpanded(book) && w->dbtSutas->isExpanded(chapter));
+    QCOMPARE(m->rowCount(chapter), 10);
+    for (int r = 0; r < 10; ++r)
+        QCOMPARE(m->rows()[m->queryRowOf(m->index(r, 0, chapter))].idNic, 35 + r);
+    for (const Reader::TreeRow &r : rows) {
+        if (r.isNode())
+            continue;
+        QCOMPARE(r.hasOtherContent, r.idNic % 10 == 5 ? 1 : 0);
+        if (r.idNic % 7 == 3)
+            QCOMPARE(r.nameEng, r.namePal); // no English name: the Pali one stands in
+        else
+            QVERIFY(r.nameEng != r.namePal);
+        QCOMPARE(r.favSutta, 0); // no marker without the favourites lookup
+    }
+    QCOMPARE(currentIdNic(w), 40);
+    QVERIFY(w->dbtSutas->selectionModel()->isRowSelected(w->dbtSutas->currentIndex().row(),
+                                                         w->dbtSutas->currentIndex().parent()));
+}
+
+void TestCollectionTree::collectionCommandKeepsFilter() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->edFilterSutta->setText(QStringLiteral("kinh"));
+    w->acAN->trigger();
+    QCOMPARE(w->vNikayaBook, 3);
+    QVERIFY(w->btnAN->isChecked() && !w->btnDN->isChecked());
+    QCOMPARE(currentIdNic(w), 187); // the first row; only the start load locates
+    int suttas = 0;
+    for (const Reader::TreeRow &r : w->treeRows()) {
+        if (r.isNode())
+            continue;
+        ++suttas;
+        QVERIFY(r.idNic >= 187 && r.idNic <= 221);
+    }
+    QCOMPARE(suttas, 35);
+    // A button press runs the same command.
+    QTest::mouseClick(w->btnSN, Qt::LeftButton);
+    QCOMPARE(w->vNikayaBook, 4);
+    QCOMPARE(currentIdNic(w), 222);
+}
+
+void TestCollectionTree::filter_data() {
+    QTest::addColumn<int>("nameLang");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("expectSome");
+    QTest::newRow("Vietnamese word") << 1 << QString::fromUtf8("pháp") << true;
+    QTest::newRow("Vietnamese capitals") << 1 << QString::fromUtf8("  ĐẠO LỘ ") << true;
+    QTest::newRow("Pali") << 0 << QStringLiteral("sati") << true;
+    QTest::newRow("English") << 2 << QStringLiteral("the") << true;
+    QTest::newRow("English drops suttas without an English name") << 2 << QStringLiteral("a") << true;
+    QTest::newRow("nothing matches") << 1 << QStringLiteral("zzzz") << false;
+    QTest::newRow("blanks only: unfiltered") << 1 << QStringLiteral("   ") << true;
+    QTest::newRow("wildcards and quotes") << 1 << QStringLiteral("%_'\";--") << false;
+    QTest::newRow("longer than a name") << 1 << QString(300, QLatin1Char('x')) << false;
+}
+
+void TestCollectionTree::filter() {
+    QFETCH(int, nameLang);
+    QFETCH(QString, filter);
+    QFETCH(bool, expectSome);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 2;
+    TfrmMain *w = s.open();
+    w->ViewSuttaName(nameLang);
+    const QList<Reader::TreeRow> all = w->treeRows();
+    w->edFilterSutta->setText(filter);
+    w->LoadContentData();
+    QVERIFY2(s.messages.isEmpty(), qPrintable(s.messages.join('\n')));
+
+    const QString needle = filter.trimmed().toLower();
+    QList<int> expected;
+    for (const Reader::TreeRow &r : all) {
+        const QString name = nameLang == 0 ? r.namePal : nameLang == 1 ? r.nameVie : r.nameEng;
+        const bool storedEnglish = r.idNic % 7 != 3;
+        const bool keep = r.isNode() || needle.isEmpty() ||
+                          ((nameLang != 2 || storedEnglish) && name.toLower().contains(needle) &&
+                           !needle.contains(QLatin1Char('%')) && !needle.contains(QLatin1Char('_')));
+        if (keep)
+            expected << r.idNic;
+    }
+    QList<int> got;
+    for (const Reader::TreeRow &r : w->treeRows())
+        got << r.idNic;
+    QCOMPARE(got, expected);
+    const int suttas = int(std::count_if(got.begin(), got.end(), [](int id) { return id < 3000; }));
+    QCOMPARE(suttas > 0, expectSome);
+    // Chapters stay even when none of their suttas does.
+    QCOMPARE(got.size() - suttas, 19);
+}
+
+void TestCollectionTree::filterKeys() {
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 1;
+    s.dm()->vLastSutta = 5;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QSignalSpy reloads(w->treeModel(), &QAbstractItemModel::modelReset);
+    QLineEdit *ed = w->edFilterSutta;
+    ed->setFocus();
+
+    QTest::keyClick(ed, Qt::Key_Down);
+    QCOMPARE(currentIdNic(w), 6);
+    QCOMPARE(w->shownSutta(), 6); // the page follows the tree
+    QTest::keyClick(ed, Qt::Key_Up);
+    QTest::keyClick(ed, Qt::Key_Up);
+    QCOMPARE(currentIdNic(w), 4);
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTest::keyClick(ed, Qt::Key_Enter);
+    QCOMPARE(reloads.size(), 0);
+    QCOMPARE(currentIdNic(w), 4);
+
+    // Up on the first row and Down on the last row stay put.
+    w->LocateSutta(1);
+    QTest::keyClick(ed, Qt::Key_Up);
+    QCOMPARE(currentIdNic(w), 1);
+    const int last = w->treeRows().last().idNic;
+    QVERIFY(w->LocateSutta(last));
+    QTest::keyClick(ed, Qt::Key_Down);
+    QCOMPARE(currentIdNic(w), last);
+    QCOMPARE(reloads.size(), 0);
+
+    // Every other key reloads, narrowing as the user types and widening on delete.
+    QTest::keyClicks(ed, QStringLiteral("zz"));
+    QCOMPARE(reloads.size(), 2);
+    for (const Reader::TreeRow &r : w->treeRows())
+        QVERIFY(r.isNode());
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QTest::keyClick(ed, Qt::Key_Backspace);
+    QCOMPARE(reloads.size(), 4);
+    QCOMPARE(currentIdNic(w), 1);
+    QCOMPARE(w->treeRows().size(), 34 + 5 + 3); // DN: 34 suttas, 5 chapters in 3 books
+
+    // A double click asks for the verse popup, whose command is not active yet.
+    QSignalSpy popup(w->acPopupPC, &QAction::triggered);
+    QTest::mouseDClick(ed, Qt::LeftButton);
+    QCOMPARE(popup.size(), 0);
+    QVERIFY(!w->acPopupPC->isEnabled());
+}
+
+void TestCollectionTree::nameColumns() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    s.dm()->vLanguageSutta = 0;
+    TfrmMain *w = s.open();
+    // At start the tree names follow the content language.
+    QVERIFY(w->btnPali->isChecked());
+    QVERIFY(w->nameColumnShown(Reader::NamePali));
+    QVERIFY(!w->nameColumnShown(Reader::NameVie) && !w->nameColumnShown(Reader::NameEng));
+    QVERIFY(w->acNamePAL->isChecked());
+    QCOMPARE(w->dbtSutas->treePosition(), int(CollectionTreeModel::ColNamePal));
+
+    w->acNameENG->trigger();
+    QVERIFY(w->nameColumnShown(Reader::NameEng) && !w->nameColumnShown(Reader::NamePali));
+    QVERIFY(w->acNameENG->isChecked() && !w->acNamePAL->isChecked() && !w->acNameVIE->isChecked());
+    // Picking a name language does not reload; the next filtered load uses it, and columns survive reloads.
+    w->acMN->trigger();
+    QVERIFY(w->nameColumnShown(Reader::NameEng) && !w->nameColumnShown(Reader::NameVie));
+
+    w->ViewSuttaName(7);
+    QVERIFY(!w->nameColumnShown(0) && !w->nameColumnShown(1) && !w->nameColumnShown(2));
+    QVERIFY(!w->acNamePAL->isChecked() && !w->acNameVIE->isChecked() && !w->acNameENG->isChecked());
+
+    // The interface language may show a second name column beside the one picked.
+    w->acNameVIE->trigger();
+    w->setNameColumnShown(Reader::NamePali, true);
+    QVERIFY(w->nameColumnShown(Reader::NamePali) && w->nameColumnShown(Reader::NameVie));
+    QVERIFY(w->acNameVIE->isChecked() && !w->acNamePAL->isChecked());
+}
+
+void TestCollectionTree::numberColumn() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.open();
+    QVERIFY(!w->numberColumnShown());
+    w->updateActions();
+    QCOMPARE(w->acShowIndexSutas->text(), QString::fromUtf8("Hiện thứ tự bài kinh"));
+    w->acShowIndexSutas->trigger();
+    QVERIFY(w->numberColumnShown());
+    QVERIFY(w->acShowIndexSutas->isChecked());
+    QCOMPARE(w->acShowIndexSutas->text(), QString::fromUtf8("Ẩn thứ tự bài kinh"));
+    GlobalInterfaceLang = 1;
+    w->updateActions();
+    QCOMPARE(w->acShowIndexSutas->text(), QStringLiteral("Hide number of sutta"));
+    w->acShowIndexSutas->trigger();
+    QVERIFY(!w->numberColumnShown() && !w->acShowIndexSutas->isChecked());
+    QCOMPARE(w->acShowIndexSutas->text(), QStringLiteral("Show number of sutta"));
+}
+
+void TestCollectionTree::markerHook() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.open();
+    QList<int> asked;
+    w->qryTreeSutasCalcFields = [&asked](Reader::TreeRow &r) {
+        asked << r.idNic;
+        const bool fav = r.idNic % 2 == 0;
+        r.favSutta = fav ? (r.hasOtherContent ? 2 : 1) : (r.hasOtherContent ? 3 : 0);
+    };
+    w->acDN->trigger();
+    QCOMPARE(asked.size(), w->treeRows().size()); // once per row
+    CollectionTreeModel *m = w->treeModel();
+    for (int i = 0; i < m->rowCountAll(); ++i) {
+        const Reader::TreeRow &r = m->rows()[i];
+        const QVariant icon = m->indexOfRow(i, CollectionTreeModel::ColFavSutta).data(Qt::DecorationRole);
+        QCOMPARE(icon.isValid(), r.favSutta != 0);
+    }
+}
+
+int main(int argc, char *argv[]) {
+    HtmlView::registerScheme();
+    QApplication app(argc, argv);
+    TestCollectionTree t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_collectiontree.moc"
