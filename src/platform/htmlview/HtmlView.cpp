@@ -28,6 +28,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QFontDatabase>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -91,6 +92,9 @@ void configurePage(QWebEnginePage *page) {
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // Pages name fonts that may not be installed here; they then fall back to the standard font, which
+    // should be the desktop's own sans face rather than the engine's serif default.
+    s->setFontFamily(QWebEngineSettings::StandardFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 }
 
 // A JavaScript string literal holding s.

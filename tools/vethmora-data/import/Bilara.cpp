@@ -625,7 +625,10 @@ QList<int> versesOf(const OrderedMap &segments, QHash<int, QStringList> &lines) 
 } // namespace
 
 QByteArray wrapPage(const QByteArray &body) {
-    return QByteArray("<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#FFFFF0\">"
+    // The division line above the title is a one-item list in the source markup: no bullet for it.
+    return QByteArray("<html><head><meta charset=\"utf-8\">"
+                      "<style>header ul { list-style: none; padding: 0; margin: 0 }</style></head>"
+                      "<body bgcolor=\"#FFFFF0\">"
                       "<div style=\"font-family: 'Segoe UI'; font-size: 150%\">") +
            body + QByteArray("</div></body></html>");
 }
