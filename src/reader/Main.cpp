@@ -606,6 +606,9 @@ void TfrmMain::ApplyInterfaceLanguage() {}
 
 void TfrmMain::FormShow() {
     dbtSutas->expandAll();
+    // Positioned before the window had its size: show the start row with the chapters above it.
+    dbtSutas->scrollToTop();
+    dbtSutas->scrollTo(dbtSutas->currentIndex());
     ApplyInterfaceLanguage();
     if (databaseReady())
         ebContent->setZoomPercent(dm()->vZoomPercent);

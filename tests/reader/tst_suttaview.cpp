@@ -29,6 +29,7 @@ private slots:
     void links();
     void contextMenuAndKeys();
     void otherTranslationButton();
+    void keyboardReachesView();
     void commands_data();
     void commands();
     void composition();
@@ -296,6 +297,36 @@ void TestSuttaView::otherTranslationButton() {
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
     QTest::mouseClick(w->btnEng, Qt::LeftButton); // only with Vietnamese content
     QTRY_VERIFY(!w->btnOtherTranslate->isVisible());
+}
+
+void TestSuttaView::keyboardReachesView() {
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 2;
+    s.dm()->vLastSutta = 100; // a long page
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() || !w->ebContent->url().isEmpty(); }, kTimeout));
+    // Tab walks from the tree into the view.
+    w->dbtSutas->setFocus();
+    for (int i = 0; i < 30 && !w->ebContent->isAncestorOf(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(w->ebContent->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(currentIdNic(w), 100); // the tree did not move on the way
+    // The arrow and page keys scroll the page.
+    const auto scrollY = [w] {
+        auto y = std::make_shared<int>(-1);
+        w->ebContent->runScript(QStringLiteral("window.scrollY"), [y](const QVariant &v) { *y = v.toInt(); });
+        QTest::qWaitFor([y] { return *y >= 0; }, kTimeout);
+        return *y;
+    };
+    QCOMPARE(scrollY(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, kTimeout);
 }
 
 void TestSuttaView::commands_data() {
