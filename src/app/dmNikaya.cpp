@@ -29,9 +29,9 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
         DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
         ReadSystemOptions();
     } catch (const Fb::Error &) {
-        // The options are still unread here, so the message is in the built-in language.
+        // The options are still unread here, so the message is in the built-in language. The entry point
+        // ends the program on the cleared flag before its event loop starts.
         Dialogs::plainMessage(connectionMessage(GlobalInterfaceLang));
-        QCoreApplication::exit(1);
         vIsOKNikaya = false;
     }
 }
