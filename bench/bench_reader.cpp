@@ -74,6 +74,7 @@ struct Largest {
     int suttas = 0;
     int idNic = 0;
     int bytes = 0;
+    int language = 1;  // content language of that sutta's largest text: 1 Vietnamese, 2 English
 };
 
 Largest findLargest(TfrmNikayaDM *dm) {
@@ -86,15 +87,21 @@ Largest findLargest(TfrmNikayaDM *dm) {
         l.suttas = int(st.asInt(QStringLiteral("C")));
     }
     st.close();
-    Fb::Statement big(dm->dbNikaya, dm->trNikaya);
-    big.prepare(QStringLiteral("select first 1 ID_NIC, octet_length(CONTENT_VIE) L from NIKAYA_CONTENT "
-                               "order by 2 desc nulls last"));
-    big.execute();
-    if (big.fetch()) {
-        l.idNic = int(big.asInt(QStringLiteral("ID_NIC")));
-        l.bytes = int(big.asInt(QStringLiteral("L")));
+    // The largest text within that collection, in whichever of Vietnamese and English holds more.
+    for (const auto &[language, column] : {std::pair{1, "CONTENT_VIE"}, std::pair{2, "CONTENT_ENG"}}) {
+        Fb::Statement big(dm->dbNikaya, dm->trNikaya);
+        big.prepare(QStringLiteral("select first 1 ID_NIC, octet_length(%1) L from NIKAYA_CONTENT where ID_NIK = :N "
+                                   "order by 2 desc nulls last")
+                        .arg(QLatin1String(column)));
+        big.setParam(QStringLiteral("N"), l.nikaya);
+        big.execute();
+        if (big.fetch() && int(big.asInt(QStringLiteral("L"))) > l.bytes) {
+            l.idNic = int(big.asInt(QStringLiteral("ID_NIC")));
+            l.bytes = int(big.asInt(QStringLiteral("L")));
+            l.language = language;
+        }
+        big.close();
     }
-    big.close();
     return l;
 }
 
@@ -123,9 +130,12 @@ void benchTree(TfrmNikayaDM *dm, int nikaya, const QString &label) {
     }
 }
 
+// Waits in the event loop for the view's signal; polling waits add seconds of their own here.
+bool waitDone(QSignalSpy &done) { return !done.isEmpty() || done.wait(20000); }
+
 void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     dm->vOpenSutta = 3;
-    dm->vLanguageSutta = 1;
+    dm->vLanguageSutta = l.language;
     TfrmMain w;
     w.qryTreeSutasCalcFields = favouritesLookup();
     w.resize(1440, 900);
@@ -155,22 +165,23 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     Figures change;
     for (int i = 0; i < 11; ++i) {
         w.LocateSutta(other);
-        QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000);
+        waitDone(done);
         done.clear();
         QElapsedTimer t;
         t.start();
         if (!w.LocateSutta(l.idNic))
             break;
-        if (!QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000))
+        if (!waitDone(done))
             break;
         change.add(t);
         done.clear();
     }
-    print(QStringLiteral("%1: row change to document complete, sutta %2 (%3 KB Vietnamese): %4")
+    print(QStringLiteral("%1: row change to document complete, sutta %2 (%3 KB %5): %4")
               .arg(label)
               .arg(l.idNic)
               .arg(l.bytes / 1024)
-              .arg(change.text()));
+              .arg(change.text())
+              .arg(l.language == 2 ? QStringLiteral("English") : QStringLiteral("Vietnamese")));
     // The same bytes straight into the view, and small pages, to tell the view's share from ours.
     const QByteArray big = w.ebContent->html();
     int other2 = 0;
@@ -185,12 +196,12 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
         QElapsedTimer t;
         t.start();
         w.ebContent->loadHtml(big);
-        QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000);
+        waitDone(done);
         direct.add(t);
         done.clear();
         t.start();
         w.LocateSutta(i % 2 ? other : other2);
-        if (QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000))
+        if (waitDone(done))
             small.add(t);
     }
     print(QStringLiteral("%1: the same large page loaded into the view directly: %2").arg(label, direct.text()));
@@ -235,7 +246,8 @@ int main(int argc, char **argv) {
     }
 
     // Imported real texts, when the main build folder holds them (a copy: one process per file).
-    const QString real = QStringLiteral(VETHMORA_MAIN_BIN_DIR);
+    // A folder given on the command line takes the place of the build folder.
+    const QString real = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VETHMORA_MAIN_BIN_DIR);
     if (!QFile::exists(real + QStringLiteral("/NIKAYA.FDB"))) {
         print(QStringLiteral("real data: no NIKAYA.FDB in %1, skipped").arg(real));
         return 0;

@@ -37,8 +37,12 @@ private slots:
 
 namespace {
 
+// Waits in the event loop for the signal; polling waits cost seconds each with this engine.
 bool waitForPage(QSignalSpy &done, int count = 1) {
-    return QTest::qWaitFor([&] { return done.size() >= count; }, kTimeout);
+    while (done.size() < count)
+        if (!done.wait(kTimeout))
+            return false;
+    return true;
 }
 
 QStringList names(const QList<QAction *> &actions) {
@@ -407,6 +411,7 @@ void TestSuttaView::composition() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
+    qDebug() << "DBG" << GlobalActiveStyle << w->bcbInterface->count() << w->bcbInterface->currentIndex() << GlobalAppPath << s.messages << qApp->styleSheet().size();
     QCOMPARE(w->size(), QSize(1006, 730));
     QCOMPARE(names(w->barMenu->actions()).mid(0, 6),
              (QStringList{"acOrganization", "acDictionary", "acSearchSutas", "acPhapCu", "acOption", "acHelp"}));
