@@ -64,9 +64,16 @@ int sizeFromFactor(double factor) {
     return int(std::floor(kInterfaceFontPointSize * factor + 1e-9));
 }
 
+// Where the style sheet engine keeps the font a widget had when it was polished; it puts that font
+// back whenever the widget is polished again (a skin change, a widget style sheet).
+const char *const kStyleSheetWidgetFont = "_q_styleSheetWidgetFont";
+
 void setWidgetFont(QWidget *widget, QFont font) {
     SetFontAntialiased(font);
     widget->setFont(font);
+    // Ours must be the font put back, or the next skin change would undo the routine.
+    if (widget->property(kStyleSheetWidgetFont).isValid())
+        widget->setProperty(kStyleSheetWidgetFont, QVariant::fromValue(font));
 }
 
 // Text colours go through the widget's own style sheet: a skin's style sheet would override a

@@ -72,6 +72,7 @@ private slots:
     void otherClasses_data();
     void otherClasses();
     void windowChildrenInOrder();
+    void fontsSurviveSkinChange();
 
     void choosingASkinStoresItsNumberAndName();
     void unknownSkinStillStoresTheChoice();
@@ -309,6 +310,27 @@ void TestLookAndFeel::windowChildrenInOrder() {
     QCOMPARE(label->font().pointSize(), 14);
     QCOMPARE(label->font().family(), kDesignedFamily);
     QCOMPARE(box->font().family(), QStringLiteral("Segoe UI"));
+}
+
+void TestLookAndFeel::fontsSurviveSkinChange() {
+    // A window left open keeps the fonts the routine gave it when another skin is chosen.
+    QWidget window;
+    auto *bar = new QToolBar(&window);
+    bar->setFont(designedFont());
+    auto *label = new QLabel(QStringLiteral("Chương"), &window);
+    label->setFont(designedFont());
+    label->setProperty("tag", 11);
+    label->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ApplyInterfaceFontToChildren(&window);
+
+    QVERIFY(m_skinOnScreen.apply(QStringLiteral("Black")));
+    QCOMPARE(bar->font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(bar->font().pointSize(), 10);
+    QCOMPARE(label->font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(label->font().pointSize(), 11);
+    QCOMPARE(shownColour(label, QPalette::WindowText).name(), QStringLiteral("#374d84"));
 }
 
 void TestLookAndFeel::choosingASkinStoresItsNumberAndName() {
