@@ -5,13 +5,16 @@
 #include "PageBuilder.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
+#include "app/DMInterface.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
+#include "app/InterfaceLanguage.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
 #include "registry/Registry.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -47,6 +51,7 @@ const QString kHideNumbersVie = QStringLiteral("Ẩn thứ tự bài kinh");
 const QString kHideNumbersEng = QStringLiteral("Hide number of sutta");
 const QString kShowNumbersVie = QStringLiteral("Hiện thứ tự bài kinh");
 const QString kShowNumbersEng = QStringLiteral("Show number of sutta");
+const QString kTrayHint = QStringLiteral("Vethmora Study");
 
 // The five collections: caption, shortcut letter, Vietnamese and Pali names (the button hint joins them).
 struct Collection {
@@ -158,6 +163,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     splMain->setSizes({320, 686});
     setCentralWidget(splMain);
     createMenus();
+    createLanguageController();
 
     // The program's state-dependent command states are refreshed here and on a short idle timer.
     m_idleTimer = new QTimer(this);
@@ -260,12 +266,12 @@ void TfrmMain::createActions() {
         a->setCheckable(true);
 
     // The commands of features still to come are in place, disabled, so the bars do not move later.
-    for (QAction *a :
-         {acOption, acUpdateInfo, acHelp, acAbout, acChangeLang, acOrganization, acDictionary, acSearchSutas, acPhapCu,
-          acPopupPC, acOptionFormat, acFocusHighlight, acGetWord, acFavSutta, acOtherTranslate})
+    for (QAction *a : {acOption, acUpdateInfo, acHelp, acAbout, acOrganization, acDictionary, acSearchSutas, acPhapCu,
+                       acPopupPC, acOptionFormat, acFocusHighlight, acGetWord, acFavSutta, acOtherTranslate})
         a->setEnabled(false);
 
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
+    connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
     connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
     connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
     connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
@@ -304,7 +310,7 @@ void TfrmMain::createTray() {
         return; // no notification area: the program runs without the icon
     tiMainTray = new QSystemTrayIcon(windowIcon(), this);
     tiMainTray->setObjectName(QStringLiteral("tiMainTray"));
-    tiMainTray->setToolTip(QStringLiteral("Vethmora Study"));
+    tiMainTray->setToolTip(kTrayHint);
     tiMainTray->setContextMenu(ppMainTray);
     connect(tiMainTray, &QSystemTrayIcon::activated, this, &TfrmMain::tiMainTrayClick);
     tiMainTray->show();
@@ -444,6 +450,10 @@ void TfrmMain::createRightPane(QWidget *pane) {
     barContent->setFloatable(false);
     barContent->setIconSize(QSize(16, 16));
     barContent->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The skins space bar items apart and pad their buttons; this row must hold all its controls,
+    // captions whole, at the design width.
+    barContent->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; } QToolButton { padding-left: 0px; padding-right: 0px; }"));
     auto small = [this](QAction *a) {
         barContent->addAction(a);
         if (QWidget *w = barContent->widgetForAction(a))
@@ -496,7 +506,9 @@ void TfrmMain::createRightPane(QWidget *pane) {
     if (btnOtherTranslate) {
         btnOtherTranslate->setObjectName(QStringLiteral("btnOtherTranslate"));
         btnOtherTranslate->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        btnOtherTranslate->setFixedSize(100, 25);
+        // 100 wide by design, wider where the font or the language needs it: the caption is never cut.
+        btnOtherTranslate->setMinimumWidth(100);
+        btnOtherTranslate->setFixedHeight(25);
     }
     acOtherTranslate->setVisible(false);
 
@@ -587,6 +599,116 @@ void TfrmMain::createMenus() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Designed texts and their numbers in the language files. The numbers are fixed once given: a
+// language file refers to them, so new texts take new numbers and old ones are never reused.
+
+void TfrmMain::createLanguageController() {
+    dkLang = new LanguageController(this);
+
+    dkLang->add(1, this, "windowTitle");
+    dkLang->add(
+        2,
+        [this](const QString &t) {
+            if (tiMainTray)
+                tiMainTray->setToolTip(t);
+        },
+        kTrayHint, "tiMainTray.toolTip");
+
+    // The system menu's title is also the caption of the bar button that opens it.
+    auto *systemButton = findChild<QToolButton *>(QStringLiteral("bSystem"));
+    dkLang->add(
+        10,
+        [this, systemButton](const QString &t) {
+            mnuSystem->setTitle(t);
+            if (systemButton)
+                systemButton->setText(t);
+        },
+        mnuSystem->title(), "mnuSystem.title");
+    dkLang->add(11, mnuInterface, "title");
+    dkLang->add(12, mnuLanguage, "title");
+    dkLang->add(13, findChild<QMenu *>(QStringLiteral("mnuNameLanguage")), "title");
+    dkLang->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
+
+    QToolButton *const collectionButtons[5] = {btnDN, btnMN, btnAN, btnSN, btnKN};
+    for (int i = 0; i < 5; ++i)
+        dkLang->add(20 + quint32(i), collectionButtons[i], "toolTip");
+    dkLang->add(25, btnPali, "toolTip");
+    dkLang->add(26, btnViet, "toolTip");
+    dkLang->add(27, btnEng, "toolTip");
+    dkLang->add(28, btnPali, "text");
+    dkLang->add(29, btnViet, "text");
+    dkLang->add(30, btnEng, "text");
+    dkLang->add(31, btnMarginWidth, "toolTip");
+    dkLang->add(32, btnFocusHighlight, "text");
+
+    // Each command has three numbers from its base: caption, hint, category.
+    const struct {
+        QAction *action;
+        quint32 base;
+    } commands[] = {
+        {acExit, 1000},
+        {acOption, 1010},
+        {acUpdateInfo, 1020},
+        {acHelp, 1030},
+        {acChangeLang, 1040},
+        {acAbout, 1050},
+        {acDN, 1060},
+        {acMN, 1070},
+        {acAN, 1080},
+        {acSN, 1090},
+        {acKN, 1100},
+        {acSearchSutas, 1110},
+        {acDictionary, 1120},
+        {acOrganization, 1130},
+        {acPhapCu, 1140},
+        {acPopupPC, 1150},
+        {acCopy, 1160},
+        {acFindDialog, 1170},
+        {acSelectAll, 1180},
+        {acZoomIn, 1190},
+        {acZoomOut, 1200},
+        {acOptionFormat, 1210},
+        {acPrint, 1220},
+        {acPrintPreview, 1230},
+        {acSave, 1240},
+        {acMarginWidth0, 1250},
+        {acMarginWidth1, 1260},
+        {acMarginWidth2, 1270},
+        {acMarginWidth3, 1280},
+        {acOtherTranslate, 1290},
+        {acFocusHighlight, 1300},
+        {acGetWord, 1310},
+        {acExpandTree, 1320},
+        {acCollapseTree, 1330},
+        {acShowIndexSutas, 1340},
+        {acFavSutta, 1350},
+        {acNamePAL, 1360},
+        {acNameENG, 1370},
+        {acNameVIE, 1380},
+    };
+    for (const auto &c : commands) {
+        QAction *a = c.action;
+        const QString name = a->objectName();
+        if (!a->text().isEmpty())
+            dkLang->add(c.base, a, "text");
+        // A command's hint is its tool tip and its status text; without one the tool tip shows the caption.
+        if (!a->statusTip().isEmpty())
+            dkLang->add(
+                c.base + 1,
+                [a](const QString &t) {
+                    a->setToolTip(t);
+                    a->setStatusTip(t);
+                },
+                a->statusTip(), name + QStringLiteral(".hint"));
+        const QString category = a->property("category").toString();
+        if (!category.isEmpty())
+            dkLang->add(
+                c.base + 2, [a](const QString &t) { a->setProperty("category", t); }, category,
+                name + QStringLiteral(".category"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Creation and first show
 
 void TfrmMain::FormCreate() {
@@ -598,18 +720,75 @@ void TfrmMain::FormCreate() {
     LoadContentData();
 }
 
-void TfrmMain::FillSkinList() {}
+void TfrmMain::FillSkinList() {
+    TInterfaceDM *look = Modules::interfaceDM();
+    const QStringList names = look ? look->LoadSkinNames() : QStringList();
+    {
+        const QSignalBlocker blocker(bcbInterface); // filling the list is no choice
+        bcbInterface->clear();
+        bcbInterface->addItems(names);
+        bcbInterface->setCurrentIndex(-1);
+    }
+    if (dm()) {
+        dm()->ReadActiveStyle();
+    } else {
+        const SettingsStore::ActiveStyle stored = SettingsStore::ReadActiveStyle();
+        GlobalActiveStyle = stored.style;
+        GlobalActiveName = stored.name;
+    }
+    connect(bcbInterface, &QComboBox::currentIndexChanged, this, &TfrmMain::bcbInterfaceChange);
+    // A number outside the list selects nothing: the built-in look stays until the user picks one.
+    bcbInterface->setCurrentIndex(TInterfaceDM::startupSkinIndex(GlobalActiveStyle, bcbInterface->count()));
+}
 
-void TfrmMain::FillLanguageList() {}
+void TfrmMain::bcbInterfaceChange(int index) {
+    TInterfaceDM *look = Modules::interfaceDM();
+    if (index < 0 || !look)
+        return;
+    try {
+        look->bcbInterfaceChange(index, bcbInterface->itemText(index), this);
+    } catch (const Reg::Error &e) {
+        showError(e.message());
+    }
+}
 
-void TfrmMain::ApplyInterfaceLanguage() {}
+void TfrmMain::FillLanguageList() {
+    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    const QStringList names = InterfaceLanguage::setUp(*LanguageManager::instance(), folder);
+    {
+        const QSignalBlocker blocker(bcbLanguage);
+        bcbLanguage->clear();
+        bcbLanguage->addItems(names);
+        bcbLanguage->setCurrentIndex(-1);
+    }
+    connect(bcbLanguage, &QComboBox::currentIndexChanged, this, &TfrmMain::bcbLanguageChange);
+    // English stored without its file selects nothing; the first show then falls back to Vietnamese.
+    bcbLanguage->setCurrentIndex(InterfaceLanguage::initialSelection(GlobalInterfaceLang, bcbLanguage->count()));
+}
+
+void TfrmMain::bcbLanguageChange() {
+    acChangeLang->trigger();
+}
+
+void TfrmMain::acChangeLangExecute() {
+    try {
+        InterfaceLanguage::acChangeLang(*LanguageManager::instance(), bcbLanguage->currentIndex(), [this](int i) {
+            setNameColumnShown(Reader::NameVie, i == 0);
+            setNameColumnShown(Reader::NameEng, i != 0);
+        });
+    } catch (const Reg::Error &e) {
+        showError(e.message());
+    }
+    updateActions(); // captions made at run time follow at once
+}
 
 void TfrmMain::FormShow() {
     dbtSutas->expandAll();
     // Positioned before the window had its size: show the start row with the chapters above it.
     dbtSutas->scrollToTop();
     dbtSutas->scrollTo(dbtSutas->currentIndex());
-    ApplyInterfaceLanguage();
+    acChangeLang->trigger();
+    dkLang->apply();
     if (databaseReady())
         ebContent->setZoomPercent(dm()->vZoomPercent);
     vIsInit = false;

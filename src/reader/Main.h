@@ -22,6 +22,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class HtmlView;
+class LanguageController;
 
 namespace Reader {
 class CollectionTreeModel;
@@ -106,6 +107,7 @@ public:
     HtmlView *ebContent = nullptr;
     QSplitter *splMain = nullptr;
     QSystemTrayIcon *tiMainTray = nullptr; // null where the desktop has no notification area
+    LanguageController *dkLang = nullptr;  // the window's designed texts, section [frmMain]
 
     // Reader state.
     int vNikayaBook = 0;       // the collection the tree shows (1..5; 0 before the first choice)
@@ -156,6 +158,9 @@ public:
     // Brings the window to the front, as a click on the notification icon does.
     void bringToFront();
 
+    // Interface language: the chooser's entry becomes the language of every window.
+    void acChangeLangExecute();
+
 public slots:
     void updateActions();
 
@@ -171,12 +176,13 @@ private slots:
 private:
     void FormCreate();
     void FormShow();
-    // Filled by the look-and-feel work: the skin list and the stored skin.
+    // The skin list and the stored skin; the language list and the stored language.
     void FillSkinList();
-    // Filled by the interface-language work: the language list and the stored language.
     void FillLanguageList();
-    // Run at the first show in place of acChangeLang until the interface-language work provides it.
-    void ApplyInterfaceLanguage();
+    void bcbInterfaceChange(int index);
+    void bcbLanguageChange();
+    // Registers every designed text of the window with its number in the language files.
+    void createLanguageController();
 
     bool confirmQuit();
     void createActions();

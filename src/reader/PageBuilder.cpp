@@ -93,8 +93,8 @@ QByteArray placeholderPage(const QString &heading) {
 
 QString placeholderHeading(bool isNode, int interfaceLang, const QString &nodeNameVie, const QString &nodeNameEng) {
     if (isNode)
-        return interfaceLang == 1 ? nodeNameEng : nodeNameVie;
-    return interfaceLang == 1 ? QStringLiteral("No data to display...") : QStringLiteral("Chưa có dữ liệu...");
+        return interfaceLang >= 1 ? nodeNameEng : nodeNameVie;
+    return interfaceLang >= 1 ? QStringLiteral("No data to display...") : QStringLiteral("Chưa có dữ liệu...");
 }
 
 QByteArray buildPage(const QByteArray &content, const PageSettings &settings, const QString &heading) {

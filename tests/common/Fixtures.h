@@ -4,6 +4,7 @@
 #include "SampleData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 namespace Fixtures {
@@ -19,6 +20,11 @@ inline void makeDatabases(const QString &dir, int which = All)
         Data::syncClientDatabase(QDir(dir).filePath(QStringLiteral("NIKAYACLIENT.FDB")), sample);
     if (which & Dictionary)
         Data::writeDictionary(QDir(dir).filePath(QStringLiteral("PALIDICT.FDB")), Data::sampleDictionary());
+#ifdef VETHMORA_SOURCE_DIR
+    // The main window also opens the skin file beside the databases; without it start-up reports it missing.
+    QFile::copy(QStringLiteral(VETHMORA_SOURCE_DIR "/data/skins/AllSkins.skinres"),
+                QDir(dir).filePath(QStringLiteral("AllSkins.skinres")));
+#endif
 }
 
 }  // namespace Fixtures

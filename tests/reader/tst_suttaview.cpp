@@ -348,7 +348,7 @@ void TestSuttaView::commands_data() {
     row("acOption", "Tùy chọn  ", "System", "", "", false);
     row("acUpdateInfo", "Thông tin cập nhật...", "System", "", "", false);
     row("acHelp", "Hướng dẫn sử dụng", "System", "", "", false);
-    row("acChangeLang", "", "System", "", "", false);
+    row("acChangeLang", "", "System", "", "", true);
     row("acAbout", "Giới thiệu ", "", "", "", false);
     row("acDN", "&DN", "Feature", "Trường Bộ Kinh", "Alt+D", true);
     row("acMN", "&MN", "Feature", "Trung Bộ Kinh", "Alt+M", true);
@@ -417,7 +417,8 @@ void TestSuttaView::composition() {
              (QStringList{"acOrganization", "acDictionary", "acSearchSutas", "acPhapCu", "acOption", "acHelp"}));
     QVERIFY(!w->barMenu->isMovable());
     QCOMPARE(w->barMenu->font().family(), QStringLiteral("Segoe UI"));
-    QCOMPARE(w->barMenu->font().pointSize(), 9);
+    // Designed at 9 points; the stored skin applied at start gives every bar the interface font.
+    QCOMPARE(w->barMenu->font().pointSize(), 10);
     QCOMPARE(w->mnuSystem->title(), QString::fromUtf8("Hệ thống"));
     QCOMPARE(names(w->mnuSystem->actions()),
              (QStringList{QString::fromUtf8("menu:Giao diện"), QString::fromUtf8("menu:Ngôn ngữ"), "acOption", "|",
