@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
 #include <QToolTip>
 
@@ -18,8 +19,10 @@ TInterfaceDM::TInterfaceDM(QObject *parent) : QObject(parent) {
 
 void TInterfaceDM::DataModuleCreate() {
     const QPalette palette = QApplication::palette();
+    systemPalette = palette;
     contentEvenText = palette.color(QPalette::WindowText);
     contentEvenBackground = palette.color(QPalette::Base);
+    m_iconTheme = QIcon::themeName();
     // The application's hint style.
     QFont hintFont(QStringLiteral("Tahoma"), 8);
     SetFontAntialiased(hintFont);
@@ -47,6 +50,8 @@ bool TInterfaceDM::bcbInterfaceChange(int selectedIndex, const QString &name, QW
 bool TInterfaceDM::bcbInterfaceChange(int selectedIndex, const QString &name, const std::function<void()> &applyFonts) {
     // An unknown name leaves the skin on screen as it was.
     const bool loaded = m_skins.apply(name);
+    if (loaded)
+        followIconTheme(name);
     GlobalActiveStyle = selectedIndex + 1;
     GlobalActiveName = name;
     // After the numbers: the label colours follow the new skin number.
@@ -54,6 +59,16 @@ bool TInterfaceDM::bcbInterfaceChange(int selectedIndex, const QString &name, co
         applyFonts();
     SettingsStore::WirteActiveStyle(GlobalActiveStyle, GlobalActiveName);
     return loaded;
+}
+
+void TInterfaceDM::followIconTheme(const QString &skinName) {
+    const Skin *skin = m_skins.skin(skinName);
+    if (!skin || m_iconTheme != QLatin1String("breeze"))
+        return; // a desktop's own theme is left alone
+    const bool dark = skin->palette().color(QPalette::Window).lightness() < 128;
+    const QString theme = dark ? QStringLiteral("breeze-dark") : m_iconTheme;
+    if (QIcon::themeName() != theme)
+        QIcon::setThemeName(theme);
 }
 
 int TInterfaceDM::startupSkinIndex(int storedNumber, int count) {

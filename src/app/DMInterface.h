@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPalette>
 #include <QStringList>
 
 #include <functional>
@@ -42,8 +43,15 @@ public:
     QColor contentEvenText;
     QColor contentEvenBackground;
 
+    // The desktop's colours as they were before any skin: system colour numbers in the settings
+    // (the page background) name these, not the skin's.
+    QPalette systemPalette;
+
 private:
     void DataModuleCreate();
+    // Dark skins get the dark variant of the icon theme, so command glyphs stay visible.
+    void followIconTheme(const QString &skinName);
 
     SkinManager m_skins;
+    QString m_iconTheme; // the theme in use before any skin
 };

@@ -1,5 +1,8 @@
 #include "dmNikaya.h"
 
+#include "DMInterface.h"
+#include "Modules.h"
+
 #include "DbConnection.h"
 #include "Dialogs.h"
 #include "GlobalUnit.h"
@@ -64,7 +67,9 @@ void TfrmNikayaDM::WirteActiveStyle() { SettingsStore::WirteActiveStyle(GlobalAc
 
 QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const
 {
-    return SettingsStore::ColorToHTMLColor(colour, QApplication::palette());
+    // System colours are the desktop's, whatever skin the windows wear.
+    const TInterfaceDM *look = Modules::interfaceDM();
+    return SettingsStore::ColorToHTMLColor(colour, look ? look->systemPalette : QApplication::palette());
 }
 
 QString TfrmNikayaDM::connectionMessage(int interfaceLang)

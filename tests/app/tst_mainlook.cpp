@@ -5,9 +5,11 @@
 #include "localization/Localization.h"
 #include "reader/CollectionTreeModel.h"
 #include "reader/ReaderTestSupport.h"
+#include "reader/TreeSutasDelegate.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -32,6 +34,16 @@ bool nameShown(TfrmMain *w, int column) {
     return !w->dbtSutas->isColumnHidden(column);
 }
 
+// The text colour the tree's delegate gives a cell.
+class DelegateProbe : public TreeSutasDelegate {
+public:
+    QColor textColour(const QStyleOptionViewItem &base, const QModelIndex &index) const {
+        QStyleOptionViewItem option = base;
+        initStyleOption(&option, index);
+        return option.palette.color(QPalette::Text);
+    }
+};
+
 } // namespace
 
 class TestMainLook : public QObject {
@@ -45,6 +57,7 @@ private slots:
     void storedSkinAtStart();
     void choosingSkinStoresIt();
     void missingSkinFile();
+    void darkSkinKeepsTextReadable();
     void englishFileCoversEveryText();
     void switchLanguageOfOpenWindow();
     void startsInEnglish();
@@ -127,6 +140,38 @@ void TestMainLook::missingSkinFile() {
     QCOMPARE(w->bcbInterface->count(), 0);
     QVERIFY(qApp->styleSheet().isEmpty());
     QVERIFY(w->shownSutta() > 0); // the reader works on
+}
+
+void TestMainLook::darkSkinKeepsTextReadable() {
+    Session s;
+    QVERIFY(s.ok);
+    SettingsStore::WirteActiveStyle(5, QStringLiteral("Darkroom"));
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    TInterfaceDM *look = Modules::interfaceDM();
+    QCOMPARE(look->skins().currentName(), QStringLiteral("Darkroom"));
+    QVERIFY(QApplication::palette().color(QPalette::Base).lightness() < 128);
+    // The page background named by a system colour is the desktop's, not the dark skin's.
+    const QString window = look->systemPalette.color(QPalette::Base).name();
+    QCOMPARE(s.dm()->ColorToHTMLColor(0xFF000005), window);
+    QVERIFY(QColor(window).lightness() > 128);
+    // Command glyphs come from the dark icon theme; back to the light one with a light skin.
+    QCOMPARE(QIcon::themeName(), QStringLiteral("breeze-dark"));
+    // Suttas with a second translation are drawn in a light red on the dark tree.
+    const int row = w->treeModel()->findIdNic(15);
+    QVERIFY(row >= 0);
+    QVERIFY(w->treeRows()[row].hasOtherContent == 1);
+    QStyleOptionViewItem option;
+    option.initFrom(w->dbtSutas);
+    option.palette = w->dbtSutas->palette();
+    const QModelIndex index = w->treeModel()->indexOfRow(row, Reader::CollectionTreeModel::ColNameVie);
+    DelegateProbe probe;
+    QCOMPARE(probe.textColour(option, index), QColor(0xFF, 0x8C, 0x8C));
+
+    w->bcbInterface->setCurrentIndex(24);
+    QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
+    option.palette = w->dbtSutas->palette();
+    QCOMPARE(probe.textColour(option, index), QColor(0x80, 0x00, 0x00));
 }
 
 void TestMainLook::englishFileCoversEveryText() {
@@ -221,6 +266,7 @@ void TestMainLook::englishStoredWithoutFile() {
 int main(int argc, char *argv[]) {
     HtmlView::registerScheme();
     QApplication app(argc, argv);
+    QIcon::setThemeName(QStringLiteral("breeze")); // as the program sets it where the desktop has none
     TestMainLook t;
     return QTest::qExec(&t, argc, argv);
 }
