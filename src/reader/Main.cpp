@@ -369,6 +369,8 @@ void TfrmMain::createMenuBar() {
     system->setMenu(mnuSystem);
     system->setPopupMode(QToolButton::InstantPopup);
     system->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Room for the menu arrow, which the skins' button padding would otherwise put over the caption.
+    system->setStyleSheet(QStringLiteral("QToolButton { padding-right: 12px; }"));
     barMenu->addWidget(system);
     addToolBar(Qt::TopToolBarArea, barMenu);
 }
@@ -391,6 +393,8 @@ void TfrmMain::createLeftPane(QWidget *pane) {
         b->setToolTip(QString::fromUtf8(c.vie) + QLatin1Char('\n') + QString::fromUtf8(c.pali));
         b->setCheckable(true);
         b->setFixedSize(30, 25);
+        // Skins colour tool buttons for their bars; these stand on the window's own background.
+        b->setStyleSheet(QStringLiteral("QToolButton:!checked:!hover:!pressed { color: palette(window-text); }"));
         m_collectionGroup->addButton(b, i + 1);
         QAction *a = actions[i];
         connect(b, &QToolButton::clicked, a, &QAction::trigger);
