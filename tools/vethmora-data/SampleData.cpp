@@ -35,6 +35,14 @@ constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
+// "the Path and Energy" reads as a title once its first letter is a capital.
+QString title(QString s)
+{
+    if (!s.isEmpty())
+        s[0] = s[0].toUpper();
+    return s;
+}
+
 struct CollectionInfo {
     int idNik;
     const char *pali;
@@ -159,7 +167,7 @@ Scripture sampleScripture()
                     r.namePal = QStringLiteral("%1%2 Sutta").arg(u(a.pali), u(w2.pali).toLower());
                     r.nameVie = QStringLiteral("Kinh %1 và %2").arg(u(a.vie), u(w2.vie));
                     if (idNic % 7 != 3)  // some suttas have no English name
-                        r.nameEng = QStringLiteral("%1 and %2").arg(u(a.eng), u(w2.eng));
+                        r.nameEng = title(QStringLiteral("%1 and %2").arg(u(a.eng), u(w2.eng)));
                     r.contentPal = page(r.namePal, paliText(idNic, a, w2), idNic % 2 == 0);
                     r.contentVie = page(r.nameVie, vieText(idNic, a, w2), idNic % 2 == 1);
                     if (!r.nameEng.isNull())
