@@ -52,6 +52,17 @@ bool isHyphen(char32_t cp) {
     return cp == '-' || cp == 0x2010 || cp == 0x2011 || cp == 0x2013;
 }
 
+// Blanks and hyphens sort the same way in every language; true when cp was one of them.
+bool appendSeparator(QList<Token> &tokens, char32_t cp) {
+    if (isBlank(cp))
+        tokens.append({QByteArray(1, kBlank)});
+    else if (isHyphen(cp))
+        tokens.append({QByteArray(1, kHyphen)});
+    else
+        return false;
+    return true;
+}
+
 QByteArray assemble(const QList<Token> &tokens) {
     QByteArray primary;
     QByteArray secondary;
@@ -93,14 +104,8 @@ QList<Token> paliTokens(const QString &word) {
     QList<Token> tokens;
     for (int i = 0; i < cps.size(); ++i) {
         const char32_t cp = cps[i];
-        if (isBlank(cp)) {
-            tokens.append({QByteArray(1, kBlank)});
+        if (appendSeparator(tokens, cp))
             continue;
-        }
-        if (isHyphen(cp)) {
-            tokens.append({QByteArray(1, kHyphen)});
-            continue;
-        }
         const QString one = QString::fromUcs4(&cp, 1);
         if (i + 1 < cps.size() && cps[i + 1] == 'h') {
             const auto it = weights.constFind(one + QLatin1Char('h'));
@@ -159,14 +164,8 @@ QList<Token> vietnameseTokens(const QString &word) {
     QList<char32_t> marks;
     for (const uint c : cps) {
         const char32_t cp = c;
-        if (isBlank(cp)) {
-            tokens.append({QByteArray(1, kBlank)});
+        if (appendSeparator(tokens, cp))
             continue;
-        }
-        if (isHyphen(cp)) {
-            tokens.append({QByteArray(1, kHyphen)});
-            continue;
-        }
         char32_t base;
         decompose(cp == 0x0110 ? 0x0111 : cp, base, marks);
         QList<char32_t> letterMarks;
@@ -217,14 +216,8 @@ QList<Token> latinTokens(const QString &word) {
     QList<char32_t> marks;
     for (const uint c : cps) {
         const char32_t cp = c;
-        if (isBlank(cp)) {
-            tokens.append({QByteArray(1, kBlank)});
+        if (appendSeparator(tokens, cp))
             continue;
-        }
-        if (isHyphen(cp)) {
-            tokens.append({QByteArray(1, kHyphen)});
-            continue;
-        }
         char32_t base;
         decompose(cp, base, marks);
         if (base >= 'a' && base <= 'z') {
