@@ -311,7 +311,10 @@ Database::~Database() {
     d->orphanDependents();
 }
 
-void Database::attach(const ConnectParams &params) {
+namespace {
+
+// Attach and create share the connection block and the dispatcher; `open` makes the one call that differs.
+template <typename Open> void openDatabase(Database::Impl *d, const ConnectParams &params, Open open) {
     if (d->att)
         throw Error(QStringLiteral("Database is already attached: %1").arg(d->path));
     const QByteArray file = nativePath(params.path);
@@ -320,7 +323,7 @@ void Database::attach(const ConnectParams &params) {
         IXpbBuilder *dpb = connectionBlock(&st, params);
         IProvider *provider = master()->getDispatcher();
         try {
-            d->att = provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            d->att = open(st, provider, dpb, file);
         } catch (...) {
             dpb->dispose();
             provider->release();
@@ -333,28 +336,20 @@ void Database::attach(const ConnectParams &params) {
     d->dialect = params.dialect;
 }
 
-void Database::create(const ConnectParams &params, const CreateParams &create) {
-    if (d->att)
-        throw Error(QStringLiteral("Database is already attached: %1").arg(d->path));
-    const QByteArray file = nativePath(params.path);
-    guarded([&] {
-        Status st;
-        IXpbBuilder *dpb = connectionBlock(&st, params);
-        IProvider *provider = master()->getDispatcher();
-        try {
-            dpb->insertString(&st, isc_dpb_set_db_charset, create.defaultCharset.toLatin1().constData());
-            dpb->insertInt(&st, isc_dpb_page_size, create.pageSize);
-            d->att = provider->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
+} // namespace
+
+void Database::attach(const ConnectParams &params) {
+    openDatabase(d.get(), params, [](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
+        return provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     });
-    d->path = params.path;
-    d->dialect = params.dialect;
+}
+
+void Database::create(const ConnectParams &params, const CreateParams &create) {
+    openDatabase(d.get(), params, [&create](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
+        dpb->insertString(&st, isc_dpb_set_db_charset, create.defaultCharset.toLatin1().constData());
+        dpb->insertInt(&st, isc_dpb_page_size, create.pageSize);
+        return provider->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
 }
 
 void Database::detach() {
