@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <cstdlib>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/socket.h>
@@ -18,6 +20,18 @@
 #endif
 
 namespace {
+
+// True while the data modules hold their database connections.
+bool g_databasesOpen = false;
+
+// exit() while connections are open (the display server going away, a second shutdown racing ours) would run
+// the client library's own exit-time engine shutdown against live attachments, which can spin forever and keep
+// the database locks. Every change is committed as it is made, so ending at once loses nothing.
+void endWithDatabasesOpen()
+{
+    if (g_databasesOpen)
+        std::_Exit(1);
+}
 
 #ifdef Q_OS_UNIX
 int g_signalPipe[2] = {-1, -1};
@@ -89,6 +103,9 @@ int main(int argc, char *argv[])
         Startup::destroyDataModules();
         return 1;
     }
+    // Registered after the client library set up its own exit handler, so it runs before it.
+    g_databasesOpen = true;
+    std::atexit(endWithDatabasesOpen);
 #ifdef Q_OS_UNIX
     installSignalHandlers();
 #endif
@@ -104,5 +121,6 @@ int main(int argc, char *argv[])
     Modules::setMainForm(nullptr);
     delete mainForm;
     Startup::destroyDataModules();
+    g_databasesOpen = false;
     return rc;
 }
