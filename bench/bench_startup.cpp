@@ -1,6 +1,7 @@
 // Start-up time: process start to main window shown, and module creation (attach + first queries).
 // The parent makes sample databases once, then starts itself as a child several times; each child
 // runs the program's start-up on them and reports when its main window is exposed.
+#include "app/Dialogs.h"
 #include "app/Modules.h"
 #include "app/Startup.h"
 #include "common/Fixtures.h"
@@ -25,6 +26,11 @@ static int child(int argc, char *argv[], const QString &dir)
     Fb::prepareEnvironment();
     HtmlView::registerScheme();
     QApplication app(argc, argv);
+    // A benchmark never waits on a message box: anything the program would show goes to the log.
+    Dialogs::setHook([](const QString &, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return QMessageBox::No;
+    });
     QElapsedTimer modules;
     modules.start();
     if (!Startup::createDataModules(&app, dir))
