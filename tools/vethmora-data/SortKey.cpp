@@ -78,6 +78,14 @@ QByteArray assemble(const QList<Token> &tokens) {
     return key.left(kMaxKey);
 }
 
+// Each letter of an alphabet (a string, for letters like "kh") weighs its position in it.
+QHash<QString, int> letterWeights(const QStringList &alphabet) {
+    QHash<QString, int> h;
+    for (int i = 0; i < alphabet.size(); ++i)
+        h.insert(alphabet[i], i);
+    return h;
+}
+
 // Pali: a ā i ī u ū e o k kh g gh ṅ c ch j jh ñ ṭ ṭh ḍ ḍh ṇ t th d dh n p ph b bh m y r l v s h ḷ ṃ.
 QList<Token> paliTokens(const QString &word) {
     static const QStringList letters = {
@@ -90,12 +98,7 @@ QList<Token> paliTokens(const QString &word) {
         QStringLiteral("b"), QStringLiteral("bh"), QStringLiteral("m"), QStringLiteral("y"), QStringLiteral("r"),
         QStringLiteral("l"), QStringLiteral("v"),  QStringLiteral("s"), QStringLiteral("h"), QStringLiteral("ḷ"),
         QStringLiteral("ṃ")};
-    static const QHash<QString, int> weights = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < letters.size(); ++i)
-            h.insert(letters[i], i);
-        return h;
-    }();
+    static const QHash<QString, int> weights = letterWeights(letters);
 
     // Case-fold, compose, and read the older niggahita ṁ as ṃ.
     QString w = word.toCaseFolded().normalized(QString::NormalizationForm_C);
@@ -152,12 +155,7 @@ QList<Token> vietnameseTokens(const QString &word) {
         QStringLiteral("ơ"), QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r"), QStringLiteral("s"),
         QStringLiteral("t"), QStringLiteral("u"), QStringLiteral("ư"), QStringLiteral("v"), QStringLiteral("w"),
         QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
-    static const QHash<QString, int> weights = [] {
-        QHash<QString, int> h;
-        for (int i = 0; i < letters.size(); ++i)
-            h.insert(letters[i], i);
-        return h;
-    }();
+    static const QHash<QString, int> weights = letterWeights(letters);
 
     const QList<uint> cps = word.toCaseFolded().normalized(QString::NormalizationForm_C).toUcs4();
     QList<Token> tokens;
