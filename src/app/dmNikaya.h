@@ -13,7 +13,8 @@ public:
     explicit TfrmNikayaDM(QObject *parent = nullptr, const QString &appPath = QString());
 
     Fb::Database dbNikaya;
-    Fb::Transaction trNikaya{dbNikaya};
+    // The program never writes the scripture file, which may well be a read-only database.
+    Fb::Transaction trNikaya{dbNikaya, Fb::Transaction::Access::ReadOnly};
     bool vIsOKNikaya = false;
 
     void ReadSystemOptions();

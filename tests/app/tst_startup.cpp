@@ -13,6 +13,7 @@
 #include "reader/Main.h"
 #include "registry/Registry.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void scriptureFailureShowsMessage();
     void otherDatabasesOnlyClearTheirFlag_data();
     void otherDatabasesOnlyClearTheirFlag();
+    void readOnlyFilesStayUntouched();
     void closeAsksAndStoresOnYes();
     void exitCommandDoesNotStore();
     void secondStartHandsOver();
@@ -118,6 +120,45 @@ void TestStartup::otherDatabasesOnlyClearTheirFlag()
     // A first start reads the defaults, which switch the multi-dictionary flag on.
     QCOMPARE(Modules::nikayaDM()->vZoomPercent, 100);
     QVERIFY(GlobalMultiDict);
+}
+
+static QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
+}
+
+void TestStartup::readOnlyFilesStayUntouched()
+{
+    // The program never writes the scripture or the dictionary file: both may be read-only databases, even
+    // without write permission, and reading them leaves every byte as it was.
+    Fixtures::makeDatabases(m_dir->path());
+    QStringList files = {m_dir->filePath("NIKAYA.FDB"), m_dir->filePath("PALIDICT.FDB")};
+    QList<QByteArray> before;
+    for (const QString &path : files) {
+        Fb::ConnectParams params;
+        params.path = path;
+        params.password = SettingsStore::databasePassword();
+        Fb::setReadOnly(params, true);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        before << fileHash(path);
+    }
+    QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
+    QVERIFY(Modules::nikayaDM()->vIsOKNikaya);
+    QVERIFY(Modules::dictionaryDM()->vIsOKDictionary);
+    {
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.shownSutta() > 0);
+    }
+    Startup::destroyDataModules();
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(fileHash(files[i]), before[i]);
 }
 
 static QVariant storedOption(const QString &name)

@@ -352,6 +352,15 @@ void Database::create(const ConnectParams &params, const CreateParams &create) {
     });
 }
 
+void setReadOnly(const ConnectParams &params, bool readOnly) {
+    Database db;
+    openDatabase(db.impl(), params, [readOnly](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
+        dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+        return provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
+    db.detach();
+}
+
 void Database::detach() {
     d->path.clear();
     if (!d->att)
@@ -377,6 +386,7 @@ struct Transaction::Impl {
     Database *db = nullptr;
     Database::Impl *owner = nullptr; // null once the Database is gone
     ITransaction *tra = nullptr;
+    Transaction::Access access = Transaction::Access::ReadWrite;
 
     void rollbackQuietly() {
         finishQuietly(tra, [](ITransaction *t) {
@@ -386,8 +396,9 @@ struct Transaction::Impl {
     }
 };
 
-Transaction::Transaction(Database &db) : d(std::make_unique<Impl>()) {
+Transaction::Transaction(Database &db, Access access) : d(std::make_unique<Impl>()) {
     d->db = &db;
+    d->access = access;
     d->owner = db.impl();
     d->owner->transactions.push_back(d.get());
 }
@@ -404,8 +415,10 @@ void Transaction::start() {
     IAttachment *att = d->owner ? d->owner->att : nullptr;
     if (!att)
         throw Error(QStringLiteral("Database is not attached"));
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed,
-                                        isc_tpb_rec_version};
+    const unsigned char tpb[] = {isc_tpb_version3,
+                                 d->access == Access::ReadOnly ? (unsigned char)isc_tpb_read
+                                                               : (unsigned char)isc_tpb_write,
+                                 isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
     guarded([&] {
         Status st;
         d->tra = att->startTransaction(&st, sizeof tpb, tpb);
@@ -443,6 +456,10 @@ void Transaction::rollback() {
 
 bool Transaction::isActive() const {
     return d->tra != nullptr;
+}
+
+Transaction::Access Transaction::access() const {
+    return d->access;
 }
 
 Database &Transaction::database() const {

@@ -71,10 +71,17 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Transaction with the program's parameter block: write, nowait, read_committed, rec_version.
+// Marks a database file read-only (or writable again). Needs the only attachment to the file; a read-only file
+// accepts only read-only transactions and needs no write permission to be read.
+void setReadOnly(const ConnectParams &params, bool readOnly);
+
+// Transaction with the program's parameter block: nowait, read_committed, rec_version, and write unless it is
+// made read-only. A database marked read-only accepts only read-only transactions; a read-only transaction
+// works on any database and can never change it.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class Access { ReadWrite, ReadOnly };
+    explicit Transaction(Database &db, Access access = Access::ReadWrite);
     ~Transaction(); // rolls back when still active
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -84,6 +91,7 @@ public:
     void commitRetaining(); // commit and keep the transaction usable
     void rollback();
     bool isActive() const;
+    Access access() const;
     Database &database() const;
 
     struct Impl;
