@@ -14,9 +14,21 @@
 #include "registry/Registry.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -33,6 +45,9 @@ private slots:
     void closeAsksAndStoresOnYes();
     void exitCommandDoesNotStore();
     void secondStartHandsOver();
+    void socketLivesInPrivateFolder();
+    void staleSocketIsReplaced();
+    void foreignListenerIsIgnored();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -223,6 +238,115 @@ void TestStartup::secondStartHandsOver()
 
     SingleInstance other(key + "-elsewhere");
     QVERIFY(!other.notifyRunning());
+}
+
+void TestStartup::socketLivesInPrivateFolder()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+
+    // The session's own folder when it is private.
+    const QString runtime = m_dir->filePath("run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    QCOMPARE(SingleInstance::runtimeFolder(), runtime);
+    QVERIFY(SingleInstance(m_dir->path()).serverName().startsWith(runtime + "/vethmora-"));
+
+    // A folder others may enter (or none) is not used: our own private folder stands in.
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777)));
+    for (const QByteArray &value : {runtime.toUtf8(), QByteArray()}) {
+        qputenv("XDG_RUNTIME_DIR", value);
+        const QString folder = SingleInstance::runtimeFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(folder != runtime);
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(::geteuid()));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+                 QFileDevice::Permissions());
+    }
+#else
+    QSKIP("named pipes on this system");
+#endif
+}
+
+#ifdef Q_OS_UNIX
+// A socket file with nobody listening on it, as a killed copy leaves behind.
+static bool makeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok && QFileInfo::exists(path);
+}
+#endif
+
+void TestStartup::staleSocketIsReplaced()
+{
+#ifdef Q_OS_UNIX
+    const QString folder = m_dir->filePath("private");
+    QVERIFY(QDir().mkpath(folder));
+    SingleInstance first(m_dir->path(), folder);
+    QVERIFY(makeStaleSocket(first.serverName()));
+    QVERIFY(!first.notifyRunning());
+    QVERIFY(first.listen());
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    SingleInstance second(m_dir->path(), folder);
+    QVERIFY(second.notifyRunning());
+    QVERIFY(activated.wait(5000));
+#else
+    QSKIP("named pipes on this system");
+#endif
+}
+
+void TestStartup::foreignListenerIsIgnored()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("needs root to listen as another user");
+    // A shared folder where another user listens on the name a copy of ours would use.
+    QTemporaryDir shared;
+    const QString folder = shared.path();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    SingleInstance ours(m_dir->path(), folder);
+    const QByteArray path = QFile::encodeName(ours.serverName());
+
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(2);
+        ::chmod(path.constData(), 0777);
+        [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
+        for (;;) {
+            const int c = ::accept(fd, nullptr, nullptr);
+            if (c >= 0)
+                ::close(c);
+        }
+    }
+    ::close(ready[1]);
+    auto reap = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    QVERIFY(!ours.notifyRunning()); // the program starts instead of ending quietly
+#else
+    QSKIP("named pipes on this system");
+#endif
 }
 
 int main(int argc, char *argv[])
