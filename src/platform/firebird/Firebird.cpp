@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -23,6 +24,8 @@ using namespace Firebird;
 namespace Fb {
 
 namespace {
+
+std::atomic<int> g_attachments{0};
 
 // Character set ids as the engine numbers them.
 constexpr unsigned kCharsetNone = 0;
@@ -324,6 +327,7 @@ template <typename Open> void openDatabase(Database::Impl *d, const ConnectParam
         IProvider *provider = master()->getDispatcher();
         try {
             d->att = open(st, provider, dpb, file);
+            ++g_attachments;
         } catch (...) {
             dpb->dispose();
             provider->release();
@@ -366,10 +370,15 @@ void Database::detach() {
     if (!d->att)
         return;
     d->endDependents();
+    --g_attachments; // gone from here on, whether the engine agrees or not
     finish(d->att, [](IAttachment *a) {
         Status st;
         a->detach(&st);
     });
+}
+
+int openAttachments() {
+    return g_attachments.load();
 }
 
 bool Database::isAttached() const {

@@ -33,6 +33,9 @@ private:
 // per-user place (FIREBIRD_LOCK) unless the environment already names one. Safe to call repeatedly.
 void prepareEnvironment();
 
+// How many databases this process holds attached right now.
+int openAttachments();
+
 struct ConnectParams {
     QString path; // local absolute path, no server prefix
     QString user = QStringLiteral("SYSDBA");

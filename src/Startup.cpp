@@ -1,9 +1,9 @@
 #include "Startup.h"
 
-#include "DMInterface.h"
-#include "Modules.h"
+#include "app/DMInterface.h"
+#include "app/Modules.h"
+#include "app/dmNikaya.h"
 #include "dictionary/DictionaryDM.h"
-#include "dmNikaya.h"
 #include "notes/dmClients.h"
 
 namespace Startup {
