@@ -98,25 +98,29 @@ QString quoteRegString(const QString &text) {
 
 // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
 // Only \\ and \" are escapes; any other backslash stands for itself, as regedit reads it.
-bool readQuoted(const QString &line, qsizetype &pos, QString *out) {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+bool readQuoted(QStringView line, qsizetype &pos, QString *out) {
+    if (pos >= line.size() || line[pos] != u'"')
         return false;
-    ++pos;
-    QString text;
+    const qsizetype start = ++pos;
+    QString text; // filled only once an escape shows up; a plain string is copied whole
+    bool escaped = false;
     while (pos < line.size()) {
         const QChar c = line[pos];
-        if (c == QLatin1Char('\\') && pos + 1 < line.size() &&
-            (line[pos + 1] == QLatin1Char('\\') || line[pos + 1] == QLatin1Char('"'))) {
+        if (c == u'\\' && pos + 1 < line.size() && (line[pos + 1] == u'\\' || line[pos + 1] == u'"')) {
+            if (!escaped)
+                text = line.sliced(start, pos - start).toString();
+            escaped = true;
             text.append(line[pos + 1]);
             pos += 2;
             continue;
         }
-        if (c == QLatin1Char('"')) {
+        if (c == u'"') {
+            *out = escaped ? text : line.sliced(start, pos - start).toString();
             ++pos;
-            *out = text;
             return true;
         }
-        text.append(c);
+        if (escaped)
+            text.append(c);
         ++pos;
     }
     return false;
@@ -281,9 +285,12 @@ void Hive::writeValues(const QString &path, const QList<QPair<QString, Value>> &
 
 namespace {
 
-// The decoded lines of a file. A line that is not valid text is left empty and listed in `bad`.
+// The decoded lines of a file, as views into `text` or `storage`. A line that is not valid text is
+// left empty and listed in `bad`.
 struct DecodedLines {
-    QStringList lines;
+    QString text;
+    QStringList storage;
+    QList<QStringView> lines;
     QSet<qsizetype> bad;
 };
 
@@ -296,15 +303,18 @@ DecodedLines decodeLines(const QByteArray &data) {
     else if (data.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     const auto encoding = utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8;
+    DecodedLines out;
     {
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-        const QString text = decoder(body);
-        if (!decoder.hasError())
-            return {text.split(QLatin1Char('\n')), {}};
+        out.text = decoder(body);
+        if (!decoder.hasError()) {
+            out.lines = QStringView(out.text).split(u'\n');
+            return out;
+        }
+        out.text.clear();
     }
 
     // Some line is not valid text: decode line by line so that only that line is lost.
-    DecodedLines out;
     const qsizetype unit = utf16 ? 2 : 1;
     qsizetype start = 0;
     for (qsizetype i = 0;; i += unit) {
@@ -314,14 +324,16 @@ DecodedLines decodeLines(const QByteArray &data) {
         QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
         QString line = decoder(body.sliced(start, (end ? body.size() : i) - start));
         if (decoder.hasError()) {
-            out.bad.insert(out.lines.size());
+            out.bad.insert(out.storage.size());
             line.clear();
         }
-        out.lines.append(line);
+        out.storage.append(line);
         if (end)
             break;
         start = i + unit;
     }
+    for (const QString &line : std::as_const(out.storage))
+        out.lines.append(QStringView(line));
     return out;
 }
 
@@ -353,13 +365,13 @@ std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error, QS
     };
 
     const DecodedLines decoded = decodeLines(data);
-    const QStringList &lines = decoded.lines;
+    const QList<QStringView> &lines = decoded.lines;
     qsizetype i = 0;
     while (i < lines.size() && !decoded.bad.contains(i) && lines[i].trimmed().isEmpty())
         ++i;
     if (i >= lines.size())
         return fail(QStringLiteral("empty file"));
-    const QString header = lines[i].trimmed();
+    const QStringView header = lines[i].trimmed();
     if (decoded.bad.contains(i) || (header != kHeader && header != kOldHeader))
         return fail(QStringLiteral("not a registry export"), i);
 
@@ -376,20 +388,20 @@ std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error, QS
             skip(i, QStringLiteral("not valid text"));
             continue;
         }
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        const QStringView line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
 
-        if (line.startsWith(QLatin1Char('['))) {
+        if (line.startsWith(u'[')) {
             // Until the next good key line, values have no key to go to.
             current = -1;
-            if (!line.endsWith(QLatin1Char(']'))) {
+            if (!line.endsWith(u']')) {
                 skip(i, QStringLiteral("unterminated key name"));
                 continue;
             }
-            QString inner = line.mid(1, line.size() - 2);
-            const bool remove = inner.startsWith(QLatin1Char('-'));
-            const QString path = normalizeKeyPath(remove ? inner.mid(1) : inner);
+            const QStringView inner = line.sliced(1, line.size() - 2);
+            const bool remove = inner.startsWith(u'-');
+            const QString path = normalizeKeyPath((remove ? inner.sliced(1) : inner).toString());
             if (path.isEmpty()) {
                 skip(i, QStringLiteral("empty key name"));
                 continue;
@@ -409,7 +421,7 @@ std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error, QS
 
         qsizetype pos = 0;
         QString name;
-        if (line.startsWith(QLatin1Char('@')))
+        if (line.startsWith(u'@'))
             pos = 1;
         else if (!readQuoted(line, pos, &name)) {
             skip(i, QStringLiteral("bad value name"));
@@ -417,56 +429,57 @@ std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error, QS
         }
         while (pos < line.size() && line[pos].isSpace())
             ++pos;
-        if (pos >= line.size() || line[pos] != QLatin1Char('=')) {
+        if (pos >= line.size() || line[pos] != u'=') {
             skip(i, QStringLiteral("missing '='"));
             continue;
         }
-        QString dataText = line.mid(pos + 1).trimmed();
+        const QStringView dataText = line.sliced(pos + 1).trimmed();
 
-        if (dataText == QLatin1String("-")) {
+        if (dataText == u"-") {
             removeFrom(key, name);
             continue;
         }
-        if (dataText.startsWith(QLatin1Char('"'))) {
+        if (dataText.startsWith(u'"')) {
             qsizetype p = 0;
             QString str;
-            if (!readQuoted(dataText, p, &str) || !dataText.mid(p).trimmed().isEmpty()) {
+            if (!readQuoted(dataText, p, &str) || !dataText.sliced(p).trimmed().isEmpty()) {
                 skip(i, QStringLiteral("bad string"));
                 continue;
             }
             setIn(key, name, Value::string(str));
             continue;
         }
-        if (dataText.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            const QString digits = dataText.mid(6).trimmed();
+        if (dataText.startsWith(u"dword:", Qt::CaseInsensitive)) {
+            const QStringView digits = dataText.sliced(6).trimmed();
             bool ok = false;
             const quint32 number = digits.toUInt(&ok, 16);
-            if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(QLatin1Char('+'))) {
+            if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+')) {
                 skip(i, QStringLiteral("bad dword"));
                 continue;
             }
             setIn(key, name, Value::dword(number));
             continue;
         }
-        if (dataText.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
+        if (dataText.startsWith(u"hex", Qt::CaseInsensitive)) {
             // The continuation lines belong to this value, good or bad.
             const qsizetype first = i;
+            QString hexText = dataText.toString();
             bool broken = false;
-            while (dataText.endsWith(QLatin1Char('\\'))) {
-                dataText.chop(1);
+            while (hexText.endsWith(QLatin1Char('\\'))) {
+                hexText.chop(1);
                 if (i + 1 >= lines.size()) {
                     broken = true;
                     break;
                 }
                 ++i;
                 broken = broken || decoded.bad.contains(i);
-                dataText += lines[i].trimmed();
+                hexText += lines[i].trimmed();
             }
             if (broken) {
                 skip(first, QStringLiteral("unterminated hex data"));
                 continue;
             }
-            const auto value = parseHexData(dataText);
+            const auto value = parseHexData(hexText);
             if (!value) {
                 skip(first, QStringLiteral("bad hex data"));
                 continue;

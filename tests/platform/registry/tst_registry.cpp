@@ -64,6 +64,7 @@ private slots:
     void damagedLinesSkipped();
     void indexKeepsOrderAndCase();
     void rereadsWhenChangedOnDisk();
+    void largeFileInAnotherKey();
     void twoProcessesLoseNoWrite();
     void busyLockFailsTheWrite();
     void refusedFile_data();
@@ -388,6 +389,33 @@ void TestRegistry::rereadsWhenChangedOnDisk() {
 
     QVERIFY(QFile::remove(regPath()));
     QVERIFY(!key.valueExists(QStringLiteral("ZoomPercent")));
+}
+
+// A file with a hundred thousand values elsewhere (close to the size limit) reads and writes whole.
+void TestRegistry::largeFileInAnotherKey() {
+    const QString other = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tressilo\\Other");
+    const QString options = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options");
+    constexpr int kValues = 100000;
+    RegFile file;
+    file.setValue(options, QStringLiteral("ZoomPercent"), Value::dword(110));
+    for (int i = 0; i < kValues; ++i)
+        file.setValue(other, QStringLiteral("Value%1").arg(i), Value::dword(quint32(i)));
+    file.setValue(options, QStringLiteral("LastSutta"), Value::dword(37));
+    QDir().mkpath(QFileInfo(regPath()).absolutePath());
+    writeAll(regPath(), file.serialize());
+    QVERIFY(QFileInfo(regPath()).size() < FileHive::kMaxFileSize);
+
+    RegKey key(Root::CurrentUser, kOptions, false);
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 110);
+    QCOMPARE(key.readInteger(QStringLiteral("LastSutta")), 37);
+    key.writeInteger(QStringLiteral("ZoomPercent"), 120);
+
+    const auto reread = RegFile::parse(readAll(regPath()));
+    QVERIFY(reread.has_value());
+    QCOMPARE(reread->value(options, QStringLiteral("ZoomPercent"))->number, 120u);
+    for (int i : {0, 1, kValues / 2, kValues - 1})
+        QCOMPARE(reread->value(other, QStringLiteral("value%1").arg(i))->number, quint32(i));
+    QCOMPARE(reread->serialize().count("\"Value"), kValues);
 }
 
 namespace {
