@@ -192,13 +192,15 @@ void TestStartup::closeAsksAndStoresOnYes()
     TfrmMain w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The start stored the defaults; a mark shows whether closing stores anything over them.
+    SettingsStore::WriteLastSutta(9999, 9);
 
     m_answer = QMessageBox::No;
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first(), QString::fromUtf8("Thông báo|Đồng ý thoát khỏi Vethmora?"));
-    QVERIFY(!storedOption("LastSutta").isValid());
+    QCOMPARE(storedOption("LastSutta").toInt(), 9999);
 
     GlobalInterfaceLang = 1;
     m_answer = QMessageBox::Yes;
@@ -214,14 +216,15 @@ void TestStartup::exitCommandDoesNotStore()
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
     TfrmMain w;
     w.show();
+    SettingsStore::WriteLastSutta(9999, 9); // a mark over the defaults stored at start
     m_answer = QMessageBox::No;
     w.acExit->trigger();
     QVERIFY(w.isVisible());
     m_answer = QMessageBox::Yes;
     w.acExit->trigger();
     QVERIFY(!w.isVisible());
-    QVERIFY(!storedOption("LastSutta").isValid());
-    QVERIFY(!storedOption("LastNikaya").isValid());
+    QCOMPARE(storedOption("LastSutta").toInt(), 9999);
+    QCOMPARE(storedOption("LastNikaya").toInt(), 9);
 }
 
 void TestStartup::secondStartHandsOver()

@@ -139,7 +139,7 @@ void TestSuttaView::contentLanguage() {
     QTest::mouseClick(w->btnEng, Qt::LeftButton);
     QCOMPARE(s.dm()->vLanguageSutta, 1);
     QVERIFY(w->btnViet->isChecked() && !w->btnEng->isChecked());
-    QVERIFY(!storedOption("LanguageSutta").isValid());
+    QCOMPARE(storedOption("LanguageSutta").toInt(), 1); // the default stored at start, not the click
     QVERIFY(w->ebContent->html().contains("Như vầy tôi nghe"));
 
     w->show();
