@@ -1,17 +1,14 @@
 #include "dmNikaya.h"
 
-#include "DMInterface.h"
-#include "Modules.h"
-
 #include "DbConnection.h"
-#include "Dialogs.h"
 #include "GlobalUnit.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QPalette>
+#include <QGuiApplication>
 
-TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath) : QObject(parent)
+TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath)
+    : QObject(parent), systemPalette(QGuiApplication::palette())
 {
     setObjectName(QStringLiteral("frmNikayaDM"));
     DataModuleCreate(appPath.isEmpty() ? executableFolder() : appPath);
@@ -32,9 +29,7 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
         DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
         ReadSystemOptions();
     } catch (const Fb::Error &) {
-        // The options are still unread here, so the message is in the built-in language. The entry point
-        // ends the program on the cleared flag before its event loop starts.
-        Dialogs::plainMessage(connectionMessage(GlobalInterfaceLang));
+        // Start-up shows connectionMessage() and ends the program on the cleared flag before its event loop.
         vIsOKNikaya = false;
     }
 }
@@ -68,8 +63,7 @@ void TfrmNikayaDM::WirteActiveStyle() { SettingsStore::WirteActiveStyle(GlobalAc
 QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const
 {
     // System colours are the desktop's, whatever skin the windows wear.
-    const TInterfaceDM *look = Modules::interfaceDM();
-    return SettingsStore::ColorToHTMLColor(colour, look ? look->systemPalette : QApplication::palette());
+    return SettingsStore::ColorToHTMLColor(colour, systemPalette);
 }
 
 QString TfrmNikayaDM::connectionMessage(int interfaceLang)
