@@ -1,7 +1,8 @@
 #include "SettingsStore.h"
 
+#include "Logging.h"
+
 #include <QDir>
-#include <QtDebug>
 
 namespace SettingsStore {
 
@@ -25,7 +26,8 @@ template <typename Write, typename Fallback> void writeWithFallback(Write write,
         Reg::RegKey key = openOptions(true);
         write(key);
         return;
-    } catch (const Reg::Error &) {
+    } catch (const Reg::Error &e) {
+        qCWarning(lcCore) << "An option could not be stored, its fallback is written:" << e.message();
     }
     Reg::RegKey key = openOptions(true);
     fallback(key);
@@ -105,8 +107,9 @@ bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QSt
         options.vLanguageSutta = readChecked(key, QStringLiteral("LanguageSutta"));
         options.vMarginWidth = readChecked(key, QStringLiteral("MarginWidth"));
         options.vZoomPercent = readChecked(key, QStringLiteral("ZoomPercent"));
-    } catch (const Reg::Error &) {
+    } catch (const Reg::Error &e) {
         // One bad value resets the whole set, the values read before it included.
+        qCInfo(lcCore) << "Options read as their defaults:" << e.message();
         const bool startWin = options.vStartWin;
         options = NikayaOptions{};
         options.vStartWin = startWin;
@@ -120,7 +123,7 @@ bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QSt
         try {
             WriteSystemOptions(options, globals);
         } catch (const Reg::Error &e) {
-            qWarning("The default options could not be stored: %s", qPrintable(e.message()));
+            qCWarning(lcCore) << "The default options could not be stored:" << e.message();
         }
     }
 
@@ -322,8 +325,9 @@ void WriteLanguageSutta(int language) {
 void WriteMarginWidth(int width) {
     try {
         openOptions(true).writeInteger(QStringLiteral("MarginWidth"), width);
-    } catch (const Reg::Error &) {
+    } catch (const Reg::Error &e) {
         // The margin is cosmetic; the next change writes it again.
+        qCWarning(lcCore) << "The margin width could not be stored:" << e.message();
     }
 }
 

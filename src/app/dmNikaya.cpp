@@ -1,6 +1,7 @@
 #include "dmNikaya.h"
 
 #include "DbConnection.h"
+#include "Logging.h"
 #include "GlobalUnit.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,8 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
     try {
         DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
         ReadSystemOptions();
-    } catch (const Fb::Error &) {
+    } catch (const Fb::Error &e) {
+        qCWarning(lcCore) << "NIKAYA.FDB could not be opened:" << e.message();
         // Start-up shows connectionMessage() and ends the program on the cleared flag before its event loop.
         vIsOKNikaya = false;
     }

@@ -1,6 +1,7 @@
 #include "DictionaryDM.h"
 
 #include "app/DbConnection.h"
+#include "app/Logging.h"
 
 TfrmDictionaryDM::TfrmDictionaryDM(QObject *parent) : QObject(parent)
 {
@@ -13,7 +14,8 @@ void TfrmDictionaryDM::DataModuleCreate()
     vIsOKDictionary = true;
     try {
         DbConnection::open(dbDictionary, trDictionary, QStringLiteral("PALIDICT.FDB"));
-    } catch (const Fb::Error &) {
+    } catch (const Fb::Error &e) {
+        qCWarning(lcCore) << "PALIDICT.FDB could not be opened:" << e.message();
         // No message: the dictionary commands stay disabled and start-up goes on.
         vIsOKDictionary = false;
     }

@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
+#include "app/Logging.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
@@ -1093,8 +1094,9 @@ void TfrmMain::ebContentDocumentComplete() {
         return;
     try {
         ebContent->markAll(vFindSuttaStr, dm()->ColorToHTMLColor(dm()->vHighlightColor), true);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // a failed mark leaves the page as loaded
+        qCWarning(lcUi) << "The search phrase could not be marked:" << e.what();
     }
 }
 
@@ -1178,7 +1180,14 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
+    try {
+        SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
+    } catch (const Reg::Error &e) {
+        // Nothing may escape an event handler; the reader is told why the place was not kept, and the
+        // program ends as asked.
+        qCWarning(lcUi) << "The last sutta could not be stored:" << e.message();
+        showError(e.message());
+    }
     m_quitting = true;
     event->accept();
     QCoreApplication::quit();

@@ -44,6 +44,7 @@ private slots:
     void readOnlyFilesStayUntouched();
     void closeAsksAndStoresOnYes();
     void exitCommandDoesNotStore();
+    void closeQuitsWhenTheSettingsCannotBeWritten();
     void secondStartHandsOver();
     void socketLivesInPrivateFolder();
     void staleSocketIsReplaced();
@@ -225,6 +226,28 @@ void TestStartup::exitCommandDoesNotStore()
     QVERIFY(!w.isVisible());
     QCOMPARE(storedOption("LastSutta").toInt(), 9999);
     QCOMPARE(storedOption("LastNikaya").toInt(), 9);
+}
+
+void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten()
+{
+#ifdef Q_OS_UNIX
+    Fixtures::makeDatabases(m_dir->path());
+    QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Something that is not a settings file now stands where the settings were: every write fails.
+    const QString settings = m_dir->filePath("config/Tressilo/Vethmora.reg");
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
+
+    m_answer = QMessageBox::Yes;
+    QVERIFY(w.close()); // no exception out of the event handler, and the window goes
+    QVERIFY(!w.isVisible());
+    QCOMPARE(m_messages.size(), 2); // the question, then why the place was not kept
+#else
+    QSKIP("needs a FIFO");
+#endif
 }
 
 void TestStartup::secondStartHandsOver()

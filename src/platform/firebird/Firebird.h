@@ -8,6 +8,8 @@
 // detaching what must be kept. A Transaction or Statement must not outlive use of its Database object except
 // to be destroyed; a Statement must not outlive its Transaction.
 
+#include "common/Error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -20,13 +22,9 @@
 
 namespace Fb {
 
-class Error : public std::runtime_error {
+class Error : public Vethmora::Error {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Vethmora::Error::Error;
 };
 
 // Must run before the first call into the client library: points the engine's lock folder at a

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -16,6 +17,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+
+Q_LOGGING_CATEGORY(lcRegistry, "vethmora.registry")
 
 namespace Reg {
 
@@ -674,12 +677,12 @@ FileHive::Loaded FileHive::load() const {
         break;
     case FileIo::ReadStatus::NotRegular:
         // A device or FIFO is never read, copied or replaced: reads see nothing, writes fail.
-        qWarning("Settings file %s is not a regular file; it is left alone", qPrintable(m_filePath));
+        qCWarning(lcRegistry, "Settings file %s is not a regular file; it is left alone", qPrintable(m_filePath));
         loaded.state = State::Refused;
         return loaded;
     case FileIo::ReadStatus::TooLarge:
     case FileIo::ReadStatus::Unreadable:
-        qWarning("Settings file %s cannot be read: %s", qPrintable(m_filePath), qPrintable(read.errorString));
+        qCWarning(lcRegistry, "Settings file %s cannot be read: %s", qPrintable(m_filePath), qPrintable(read.errorString));
         loaded.state = State::Damaged;
         // An unreadable file may become readable without changing on disk: no reuse.
         loaded.cacheable = read.status == FileIo::ReadStatus::TooLarge;
@@ -692,9 +695,9 @@ FileHive::Loaded FileHive::load() const {
         loaded.file = std::move(*parsed);
         loaded.state = skipped.isEmpty() ? State::Good : State::Damaged;
         for (const QString &line : std::as_const(skipped))
-            qWarning("Settings file %s: %s skipped", qPrintable(m_filePath), qPrintable(line));
+            qCWarning(lcRegistry, "Settings file %s: %s skipped", qPrintable(m_filePath), qPrintable(line));
     } else {
-        qWarning("Settings file %s: %s; read as empty", qPrintable(m_filePath), qPrintable(error));
+        qCWarning(lcRegistry, "Settings file %s: %s; read as empty", qPrintable(m_filePath), qPrintable(error));
         loaded.state = State::Damaged;
     }
     return loaded;

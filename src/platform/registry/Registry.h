@@ -3,6 +3,7 @@
 // live in one file in the registry export format, and the machine-wide Run value maps to the
 // user's autostart entry. Every failure throws Reg::Error with a system-like message.
 
+#include "common/Error.h"
 #include "fileio/BoundedRead.h"
 
 #include <QByteArray>
@@ -36,17 +37,14 @@ enum ErrorCode : int {
 // The system's message for an error code (FormatMessage on Windows, the same texts elsewhere).
 QString systemMessage(int code);
 
-class Error : public std::runtime_error {
+class Error : public Vethmora::Error {
 public:
     explicit Error(int code) : Error(code, systemMessage(code)) {}
-    Error(int code, const QString &message)
-        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+    Error(int code, const QString &message) : Vethmora::Error(message), m_code(code) {}
     int code() const { return m_code; }
-    QString message() const { return m_message; }
 
 private:
     int m_code;
-    QString m_message;
 };
 
 enum class Root { CurrentUser, LocalMachine };
