@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "Logging.h"
+#include "scripture/Scripture.h"
 
 #include <QDir>
 
@@ -42,7 +43,6 @@ void writeDialogValues(Reg::RegKey &key, const DialogOptions &options) {
     key.writeDWord(QStringLiteral("SeachHighlightColor"), options.highlightColor);
 }
 
-const QString kDefaultDbPassword = QStringLiteral("wendoclip");
 
 // The numbers that index or size something: a value outside its range would show a pressed button
 // with empty pages, an empty tree, or divide by zero. The zoom range is the sutta view's own.
@@ -414,7 +414,7 @@ QString databasePassword() {
             return stored->text;
     } catch (const Reg::Error &) {
     }
-    return kDefaultDbPassword;
+    return Scripture::kDefaultDbPassword;
 }
 
 } // namespace SettingsStore

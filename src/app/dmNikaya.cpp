@@ -1,5 +1,6 @@
 #include "dmNikaya.h"
 
+#include "scripture/Scripture.h"
 #include "DbConnection.h"
 #include "Logging.h"
 #include "GlobalUnit.h"
@@ -27,10 +28,10 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
     if (!GlobalAppPath.endsWith(QDir::separator()))
         GlobalAppPath += QDir::separator();
     try {
-        DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
+        DbConnection::open(dbNikaya, trNikaya, Scripture::kScriptureFile);
         ReadSystemOptions();
     } catch (const Fb::Error &e) {
-        qCWarning(lcCore) << "NIKAYA.FDB could not be opened:" << e.message();
+        qCWarning(lcCore) << Scripture::kScriptureFile << "could not be opened:" << e.message();
         // Start-up shows connectionMessage() and ends the program on the cleared flag before its event loop.
         vIsOKNikaya = false;
     }

@@ -1,5 +1,6 @@
 #include "DictionaryDM.h"
 
+#include "scripture/Scripture.h"
 #include "app/DbConnection.h"
 #include "app/Logging.h"
 
@@ -13,9 +14,9 @@ void TfrmDictionaryDM::DataModuleCreate()
 {
     vIsOKDictionary = true;
     try {
-        DbConnection::open(dbDictionary, trDictionary, QStringLiteral("PALIDICT.FDB"));
+        DbConnection::open(dbDictionary, trDictionary, Scripture::kDictionaryFile);
     } catch (const Fb::Error &e) {
-        qCWarning(lcCore) << "PALIDICT.FDB could not be opened:" << e.message();
+        qCWarning(lcCore) << Scripture::kDictionaryFile << "could not be opened:" << e.message();
         // No message: the dictionary commands stay disabled and start-up goes on.
         vIsOKDictionary = false;
     }

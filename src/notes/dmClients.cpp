@@ -1,5 +1,6 @@
 #include "dmClients.h"
 
+#include "scripture/Scripture.h"
 #include "app/DbConnection.h"
 #include "app/Logging.h"
 
@@ -19,9 +20,9 @@ void TfrmClientsDM::DataModuleCreate()
 {
     vIsOKClients = true;
     try {
-        DbConnection::open(dbClientNikaya, trClientNikaya, QStringLiteral("NIKAYACLIENT.FDB"));
+        DbConnection::open(dbClientNikaya, trClientNikaya, Scripture::kUserFile);
     } catch (const Fb::Error &e) {
-        qCWarning(lcCore) << "NIKAYACLIENT.FDB could not be opened:" << e.message();
+        qCWarning(lcCore) << Scripture::kUserFile << "could not be opened:" << e.message();
         // The program runs on without favourites and highlights; their commands stay disabled.
         vIsOKClients = false;
         return;
