@@ -296,6 +296,25 @@ private:
     HtmlView *m_owner;
 };
 
+// Takes in a new window a click asked for, only to learn what kind of navigation it is: a link goes on to the
+// owner, anything else (a form sent to a new window) is dropped. It never loads anything and goes at once.
+class NewWindowProbe : public QWebEnginePage {
+public:
+    NewWindowProbe(QWebEngineProfile *profile, HtmlView *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+        if (m_owner && isMainFrame && type == NavigationTypeLinkClicked)
+            m_owner->handOnClickedLink(url);
+        m_owner = nullptr;
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<HtmlView> m_owner;
+};
+
 class HtmlFindBar : public QWidget {
 public:
     explicit HtmlFindBar(QWidget *parent) : QWidget(parent) {
@@ -388,8 +407,11 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
     connect(m_page, &QWebEnginePage::selectionChanged, this, &HtmlView::selectionChanged);
     connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
         // No second window, and nothing loaded here: a link the user clicked is handed on like any other.
-        if (request.isUserInitiated())
-            handOnClickedLink(request.requestedUrl());
+        if (!request.isUserInitiated())
+            return;
+        auto *probe = new NewWindowProbe(sharedProfile(), this);
+        configurePage(probe);
+        request.openIn(probe);
     });
 
     auto find = [this](bool backward) {

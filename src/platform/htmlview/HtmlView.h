@@ -115,6 +115,7 @@ protected:
 
 private:
     friend class HtmlViewPage;
+    friend class NewWindowProbe;
     bool onNavigationRequest(const QUrl &url, int type, bool isMainFrame);
     void handOnClickedLink(const QUrl &url);
     void onLoadFinished(bool ok);

@@ -461,29 +461,38 @@ void TestHtmlView::pageNavigationsAreRefused() {
 }
 
 void TestHtmlView::clickedWebLinkIsHandedOnOnly_data() {
-    QTest::addColumn<QString>("href"); // %1 the listener's origin, %2 a local file
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("cancel"); // what the handler answers
-    QTest::addColumn<bool>("handedOn");
-    QTest::newRow("web link") << "%1/page?q=1" << QString() << true << true;
-    QTest::newRow("web link, handler lets it through") << "%1/page?q=1" << QString() << false << true;
-    QTest::newRow("new window") << "%1/page?q=1" << QStringLiteral("_blank") << true << true;
-    QTest::newRow("new window, handler lets it through") << "%1/page?q=1" << QStringLiteral("_blank") << false << true;
-    QTest::newRow("file link") << "%2" << QString() << false << false;
-    QTest::newRow("file link, new window") << "%2" << QStringLiteral("_blank") << false << false;
-    QTest::newRow("mail link") << "mailto:someone@example.org" << QString() << false << false;
-    QTest::newRow("another program's link") << "vethmora-ext:open" << QString() << false << false;
+    // %1 the listener's origin, %2 a local file. The element with id "link" is clicked with the mouse.
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<bool>("cancel");      // what the handler answers
+    QTest::addColumn<QString>("handedOn"); // the address the owner gets, if any
+    const QString link = QStringLiteral("<a id=link href='%1'>outside</a>");
+    const QString linkNewWindow = QStringLiteral("<a id=link target=_blank href='%1'>outside</a>");
+    const QString web = QStringLiteral("%1/page?q=1");
+    QTest::newRow("web link") << link.arg(web) << true << web;
+    QTest::newRow("web link, handler lets it through") << link.arg(web) << false << web;
+    QTest::newRow("new window") << linkNewWindow.arg(web) << true << web;
+    QTest::newRow("new window, handler lets it through") << linkNewWindow.arg(web) << false << web;
+    QTest::newRow("file link") << link.arg("%2") << false << QString();
+    QTest::newRow("file link, new window") << linkNewWindow.arg("%2") << false << QString();
+    QTest::newRow("mail link") << link.arg("mailto:someone@example.org") << false << QString();
+    QTest::newRow("another program's link") << link.arg("vethmora-ext:open") << false << QString();
+    QTest::newRow("form button") << QStringLiteral(
+                                        "<form action='%1/form'><button id=link name=q value=x>send</button></form>")
+                                 << false << QString();
+    QTest::newRow("form button, new window")
+        << QStringLiteral("<form target=_blank action='%1/form'><button id=link name=q value=x>send</button></form>")
+        << false << QString();
 }
 
 void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
-    QFETCH(QString, href);
-    QFETCH(QString, target);
+    QFETCH(QString, element);
     QFETCH(bool, cancel);
-    QFETCH(bool, handedOn);
+    QFETCH(QString, handedOn);
     RequestListener listener;
     QVERIFY(listener.isListening());
     SecretFile secret;
-    href = fill(href, listener, secret);
+    element = fill(element, listener, secret);
+    handedOn = fill(handedOn, listener, secret);
     DesktopOpens desktop;
     QWidget window;
     auto *view = new HtmlView(&window);
@@ -494,10 +503,7 @@ void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
         asked << url;
         *c = cancel;
     });
-    const QByteArray html =
-        QStringLiteral("<p><a id=link target='%1' href='%2' style='font-size:40px'>outside</a></p><p>stays</p>")
-            .arg(target, href)
-            .toUtf8();
+    const QByteArray html = ("<style>#link { font-size: 40px }</style><p>" + element + "</p><p>stays</p>").toUtf8();
     QVERIFY(loadAndWait(*view, html));
     QVERIFY(asked.isEmpty()); // our own load is not a navigation
     const QUrl own = view->url();
@@ -506,10 +512,10 @@ void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
     QWidget *proxy = view->engineView()->focusProxy();
     QVERIFY(proxy);
     QTest::mouseClick(proxy, Qt::LeftButton, {}, elementCentre(*view, QStringLiteral("link")));
-    if (handedOn)
+    if (!handedOn.isEmpty())
         QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, kTimeout);
     graceWait();
-    QCOMPARE(asked, handedOn ? QList<QUrl>{QUrl(href)} : QList<QUrl>{});
+    QCOMPARE(asked, handedOn.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(handedOn)});
     QVERIFY(!clicks.isEmpty());
     QCOMPARE(clicks.first().at(0).value<Qt::MouseButton>(), Qt::LeftButton);
     // Whatever the handler said, the address never loads here, and the view hands nothing to the desktop itself.
