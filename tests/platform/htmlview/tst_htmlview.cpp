@@ -102,10 +102,10 @@ int findCount(HtmlView &view, const QString &text) {
     return result->value_or(-1);
 }
 
-// Loads the engine starts after the document is complete (media, prefetch, a refresh timer of a second) get
-// this long in the event loop to reach the listener. The tests assert that nothing arrives, never how fast.
-void graceWait() {
-    QTest::qWait(2000);
+// Loads the engine starts after the document is complete (media, prefetch, a page's refresh timer) get this long
+// in the event loop to reach the listener. The tests assert that nothing arrives, never how fast.
+void graceWait(int ms = 1000) {
+    QTest::qWait(ms);
 }
 
 // A local file with a word no page holds, for pages that try to show it.
@@ -450,7 +450,7 @@ void TestHtmlView::pageNavigationsAreRefused() {
     const QUrl own = view->url();
     if (!trigger.isEmpty())
         eval(*view, trigger);
-    graceWait();
+    graceWait(2000); // one page refreshes after a second
     QCOMPARE(asked.size(), 0);
     QCOMPARE(desktop.opened, QList<QUrl>{});
     QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
