@@ -1076,7 +1076,8 @@ void TfrmMain::SetMarginWidth(int width) {
 }
 
 void TfrmMain::zoomBy(int step) {
-    // No bounds of our own: the request moves by steps and is stored as asked; the view clamps.
+    // No bounds of our own: the view keeps the zoom within what its engine can show, and what it then
+    // reports is what gets stored, never a zoom the user does not see.
     ebContent->setZoomPercent(ebContent->zoomPercent() + step);
     try {
         SettingsStore::WriteZoomPercent(ebContent->zoomPercent());
