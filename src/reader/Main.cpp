@@ -2,7 +2,7 @@
 
 #include "CollectionTreeModel.h"
 #include "LinkPolicy.h"
-#include "PageBuilder.h"
+#include "scripture/PageBuilder.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
 #include "app/DMInterface.h"
@@ -1034,17 +1034,17 @@ void TfrmMain::edFilterSuttaKeyUp(int key) {
 
 void TfrmMain::ViewSutta(int aLang) {
     const QString background = databaseReady() ? dm()->ColorToHTMLColor(dm()->vBgColor) : QStringLiteral("#ffffff");
-    ebContent->setHostStyleSheet(Reader::hostStyleSheet(background));
-    Reader::PageSettings settings;
+    ebContent->setHostStyleSheet(Scripture::hostStyleSheet(background));
+    Scripture::PageSettings settings;
     settings.backgroundHtml = background;
     settings.fontName = GlobalFontName;
     settings.marginWidth = databaseReady() ? dm()->vMarginWidth : 0;
     const Reader::TreeRow *row = currentTreeRow();
-    const QString heading = Reader::placeholderHeading(row && row->isNode(), GlobalInterfaceLang,
+    const QString heading = Scripture::placeholderHeading(row && row->isNode(), GlobalInterfaceLang,
                                                        row ? row->nameVie : QString(), row ? row->nameEng : QString());
     const QByteArray content = m_content.valid ? m_content.content(aLang) : QByteArray();
     FIsStartPage = true;
-    ebContent->loadHtml(Reader::buildPage(content, settings, heading));
+    ebContent->loadHtml(Scripture::buildPage(content, settings, heading));
     FIsStartPage = false;
 }
 

@@ -9,7 +9,7 @@
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
 #include "reader/Main.h"
-#include "reader/PageBuilder.h"
+#include "scripture/PageBuilder.h"
 #include "reader/TreeQuery.h"
 #include "registry/Registry.h"
 

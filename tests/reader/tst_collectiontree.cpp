@@ -72,7 +72,7 @@ void TestCollectionTree::startPlace() {
         QCOMPARE(w->treeRows().size(), 0);
         QCOMPARE(w->shownSutta(), 0);
         QCOMPARE(QString::fromUtf8(w->ebContent->html()),
-                 QString::fromUtf8(Reader::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
+                 QString::fromUtf8(Scripture::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
     } else {
         QCOMPARE(w->shownSutta(), idNic);
         QCOMPARE(w->shownNikaya(), nikaya);

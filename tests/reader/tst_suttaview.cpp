@@ -89,7 +89,7 @@ void TestSuttaView::treeMovesPage() {
     const QByteArray html = w->ebContent->html();
     QVERIFY(html.contains("font-size: 200%"));
     QVERIFY(!html.contains("150%") && !html.contains("#FFFFF0"));
-    QCOMPARE(w->ebContent->hostStyleSheet(), Reader::hostStyleSheet(s.dm()->ColorToHTMLColor(s.dm()->vBgColor)));
+    QCOMPARE(w->ebContent->hostStyleSheet(), Scripture::hostStyleSheet(s.dm()->ColorToHTMLColor(s.dm()->vBgColor)));
 }
 
 void TestSuttaView::emptyPages_data() {
@@ -125,7 +125,7 @@ void TestSuttaView::emptyPages() {
         QCOMPARE(w->shownSutta(), 0); // a chapter has no content row
         QCOMPARE(w->shownNikaya(), 0);
     }
-    QCOMPARE(w->ebContent->html(), Reader::placeholderPage(heading));
+    QCOMPARE(w->ebContent->html(), Scripture::placeholderPage(heading));
     QVERIFY(waitForPage(done));
     QTRY_COMPARE_WITH_TIMEOUT(plainText(w->ebContent).trimmed(), heading, kTimeout);
 }
@@ -265,8 +265,8 @@ void TestSuttaView::placeholderNameShowsAsText() {
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy done(&view, &HtmlView::documentComplete);
-    const Reader::PageSettings settings{QStringLiteral("#ffffff"), QStringLiteral("Segoe UI"), 0};
-    view.loadHtml(Reader::buildPage(QByteArray(), settings, Reader::placeholderHeading(true, 0, name, QString())));
+    const Scripture::PageSettings settings{QStringLiteral("#ffffff"), QStringLiteral("Segoe UI"), 0};
+    view.loadHtml(Scripture::buildPage(QByteArray(), settings, Scripture::placeholderHeading(true, 0, name, QString())));
     QVERIFY(waitForPage(done));
     QTest::qWait(1000); // room for a picture load to reach the listener; nothing may arrive
     QCOMPARE(plainText(&view).trimmed(), name);

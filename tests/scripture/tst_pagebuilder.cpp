@@ -1,9 +1,9 @@
 // The page the reader shows: literal replacements, margin blocks, the notice page and the host style sheet.
-#include "reader/PageBuilder.h"
+#include "scripture/PageBuilder.h"
 
 #include <QtTest>
 
-using namespace Reader;
+using namespace Scripture;
 
 class TestPageBuilder : public QObject {
     Q_OBJECT
@@ -74,7 +74,7 @@ void TestPageBuilder::buildPage() {
     s.backgroundHtml = background;
     s.fontName = font;
     s.marginWidth = margin;
-    QCOMPARE(Reader::buildPage(content, s, QStringLiteral("unused")), expected);
+    QCOMPARE(Scripture::buildPage(content, s, QStringLiteral("unused")), expected);
 }
 
 void TestPageBuilder::placeholder_data() {
@@ -110,7 +110,7 @@ void TestPageBuilder::placeholder() {
         "Roman\" color=\"#800000\">" +
         heading.toUtf8() + "</font> </p> </h3></font>\r</head>\r</HTML>";
     // The notice keeps its own font: the replacements apply to stored content only.
-    QCOMPARE(Reader::buildPage(content, s, h), expected);
+    QCOMPARE(Scripture::buildPage(content, s, h), expected);
 }
 
 void TestPageBuilder::placeholderShowsNameAsText_data() {
@@ -130,7 +130,7 @@ void TestPageBuilder::placeholderShowsNameAsText() {
     QFETCH(QString, name);
     QFETCH(QByteArray, shown);
     const PageSettings s{QStringLiteral("#ffffff"), QStringLiteral("Arial"), 0};
-    const QByteArray page = Reader::buildPage(QByteArray(), s, placeholderHeading(true, 1, QString(), name));
+    const QByteArray page = Scripture::buildPage(QByteArray(), s, placeholderHeading(true, 1, QString(), name));
     QCOMPARE(page, "<HTML>\r<head>\r<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" "
                    "/>\r<font face = \"Segoe UI\">\r<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New "
                    "Roman\" color=\"#800000\">" +
@@ -138,7 +138,7 @@ void TestPageBuilder::placeholderShowsNameAsText() {
 }
 
 void TestPageBuilder::hostStyleSheet() {
-    QCOMPARE(Reader::hostStyleSheet(QStringLiteral("#fffff0")),
+    QCOMPARE(Scripture::hostStyleSheet(QStringLiteral("#fffff0")),
              QStringLiteral("body {background-color: #fffff0}\r\np {\r\nline-height: 175%\r\n}\r\n"));
 }
 

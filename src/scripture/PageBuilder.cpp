@@ -1,8 +1,8 @@
-#include "PageBuilder.h"
+#include "scripture/PageBuilder.h"
 
 #include <cstring>
 
-namespace Reader {
+namespace Scripture {
 
 namespace {
 const char kCR = '\r';
@@ -107,4 +107,4 @@ QByteArray buildPage(const QByteArray &content, const PageSettings &settings, co
     return wrapper.opening + kCR + page + kCR + wrapper.closing;
 }
 
-} // namespace Reader
+} // namespace Scripture

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Reader {
+namespace Scripture {
 
 struct PageSettings {
     QString backgroundHtml; // the page colour as "#rrggbb"
@@ -38,4 +38,4 @@ QString placeholderHeading(bool isNode, int interfaceLang, const QString &nodeNa
 // or the notice page with `heading` (plain text) when the content is empty.
 QByteArray buildPage(const QByteArray &content, const PageSettings &settings, const QString &heading);
 
-} // namespace Reader
+} // namespace Scripture
