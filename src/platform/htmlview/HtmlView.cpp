@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHash>
@@ -38,6 +39,11 @@
 #include <QWebEngineView>
 
 #include <memory>
+
+// Resources of a static library are registered by hand, from the global namespace.
+static void initHtmlViewResources() {
+    Q_INIT_RESOURCE(htmlview);
+}
 
 namespace {
 
@@ -126,157 +132,33 @@ void configurePage(QWebEnginePage *page) {
     s->setFontFamily(QWebEngineSettings::StandardFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 }
 
+// A script of the program's own, kept beside this file (scripts/*.js, compiled in as resources).
+QString pageScript(const char *fileName) {
+    static const bool resources = (initHtmlViewResources(), true);
+    Q_UNUSED(resources);
+    static QHash<QString, QString> cache;
+    const QString name = QString::fromLatin1(fileName);
+    auto it = cache.constFind(name);
+    if (it == cache.constEnd()) {
+        QFile file(QStringLiteral(":/htmlview/") + name);
+        file.open(QIODevice::ReadOnly);
+        it = cache.insert(name, QString::fromUtf8(file.readAll()));
+    }
+    return *it;
+}
+
 // A JavaScript string literal holding s.
 QString jsString(const QString &s) {
     const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact));
     return json.mid(1, json.size() - 2);
 }
 
-const char kSelectedHtmlScript[] = R"JS(
-(function () {
-  try {
-    var sel = window.getSelection();
-    if (!sel || sel.rangeCount === 0 || sel.isCollapsed) return '';
-    var box = document.createElement('div');
-    for (var i = 0; i < sel.rangeCount; i++) box.appendChild(sel.getRangeAt(i).cloneContents());
-    return box.innerHTML;
-  } catch (e) { return ''; }
-})()
-)JS";
 
-// %1 x, %2 y in CSS pixels of the viewport.
-const char kWordAtScript[] = R"JS(
-(function (x, y) {
-  try {
-    var r = document.caretRangeFromPoint(x, y);
-    if (!r) return '';
-    var n = r.startContainer;
-    if (n.nodeType !== Node.TEXT_NODE) return '';
-    var t = n.data, s = r.startOffset, e = r.startOffset, re = /[\p{L}\p{M}]/u;
-    while (s > 0 && re.test(t[s - 1])) s--;
-    while (e < t.length && re.test(t[e])) e++;
-    if (s === e) return '';
-    // The caret snaps to the nearest text; only a point that lies on the word itself counts.
-    var w = document.createRange();
-    w.setStart(n, s);
-    w.setEnd(n, e);
-    var rects = w.getClientRects();
-    for (var k = 0; k < rects.length; k++) {
-      var q = rects[k];
-      if (x >= q.left - 1 && x <= q.right + 1 && y >= q.top - 1 && y <= q.bottom + 1) return t.substring(s, e);
-    }
-    return '';
-  } catch (err) { return ''; }
-})(%1, %2)
-)JS";
 
-// %1 phrase, %2 colour, %3 scroll. Matches over the concatenated text of the body's text nodes, so markup inside
-// a word does not hide it; both sides NFC, letter case ignored, any run of white space matching any other.
-const char kMarkAllScript[] = R"JS(
-(function (phrase, color, scroll) {
-  try {
-    if (!document.body) return 0;
-    var needle = phrase.normalize('NFC');
-    if (needle.trim() === '') return 0;
-    var pattern = needle.split(/\s+/).map(function (w) { return w.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'); })
-                        .join('\\s+');
-    var re = new RegExp(pattern, 'giu');
 
-    var skip = { SCRIPT: 1, STYLE: 1, TEXTAREA: 1, SELECT: 1, OPTION: 1, TITLE: 1 };
-    var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, {
-      acceptNode: function (n) {
-        for (var e = n.parentNode; e && e !== document.body; e = e.parentNode)
-          if (skip[e.nodeName]) return NodeFilter.FILTER_REJECT;
-        return NodeFilter.FILTER_ACCEPT;
-      }
-    });
-    // Text nodes already in NFC (nearly all) map one to one; others get a per-character map back to the node.
-    var nodes = [], pieces = [], starts = [], mapS = [], mapE = [], total = 0;
-    for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-      var t = node.data, piece = t.normalize('NFC'), ms = null, me = null;
-      if (piece !== t) {
-        var out = [];
-        ms = []; me = [];
-        for (var a = 0; a < t.length;) {
-          var b = a + 1;
-          while (b < t.length && /\p{M}/u.test(t[b])) b++;
-          var seg = t.substring(a, b).normalize('NFC');
-          for (var j = 0; j < seg.length; j++) { ms.push(a); me.push(b); }
-          out.push(seg);
-          a = b;
-        }
-        piece = out.join('');
-      }
-      nodes.push(node); pieces.push(piece); starts.push(total); mapS.push(ms); mapE.push(me);
-      total += piece.length;
-    }
-    var text = pieces.join(''), matches = [];
-    for (var m = re.exec(text); m; m = re.exec(text)) {
-      if (m[0].length === 0) { re.lastIndex++; continue; }
-      matches.push([m.index, m.index + m[0].length - 1]);
-    }
-    var nodeAt = function (pos) {
-      var lo = 0, hi = starts.length - 1;
-      while (lo < hi) { var mid = (lo + hi + 1) >> 1; if (starts[mid] <= pos) lo = mid; else hi = mid - 1; }
-      return lo;
-    };
-    var wrap = function (node, s, e) {
-      var parent = node.parentNode;
-      if (!parent) return null;
-      if (!/\S/.test(node.data.substring(s, e)) &&
-          /^(TABLE|TBODY|THEAD|TFOOT|TR|UL|OL|DL|COLGROUP)$/.test(parent.nodeName)) return null;
-      if (e < node.data.length) node.splitText(e);
-      var mid = s > 0 ? node.splitText(s) : node;
-      var span = document.createElement('span');
-      span.setAttribute('data-htmlview-mark', '');
-      span.style.backgroundColor = color;
-      parent.insertBefore(span, mid);
-      span.appendChild(mid);
-      return span;
-    };
-    // Last match first: splitting a text node keeps the offsets before the split valid.
-    var first = null;
-    for (var i = matches.length - 1; i >= 0; i--) {
-      var from = matches[i][0], to = matches[i][1];
-      var nf = nodeAt(from), nt = nodeAt(to);
-      var sf = mapS[nf] ? mapS[nf][from - starts[nf]] : from - starts[nf];
-      var et = mapE[nt] ? mapE[nt][to - starts[nt]] : to - starts[nt] + 1;
-      for (var n = nt; n >= nf; n--) {
-        var s = n === nf ? sf : 0;
-        var e = n === nt ? et : nodes[n].data.length;
-        if (e <= s) continue;
-        var span = wrap(nodes[n], s, e);
-        if (span) first = span;
-      }
-    }
-    if (scroll && first) first.scrollIntoView({ block: 'start', inline: 'nearest' });
-    return matches.length;
-  } catch (err) { return 0; }
-})(%1, %2, %3)
-)JS";
-
-const char kClearMarksScript[] = R"JS(
-(function () {
-  try {
-    var parents = new Set();
-    document.querySelectorAll('span[data-htmlview-mark]').forEach(function (s) {
-      var p = s.parentNode;
-      while (s.firstChild) p.insertBefore(s.firstChild, s);
-      p.removeChild(s);
-      parents.add(p);
-    });
-    parents.forEach(function (p) { p.normalize(); });
-  } catch (e) {}
-  return 0;
-})()
-)JS";
 
 QString hostStyleScriptSource(const QString &css) {
-    return QStringLiteral("(function () { try {"
-                          " var sheet = new CSSStyleSheet(); sheet.replaceSync(%1);"
-                          " document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
-                          " } catch (e) {} })();")
-        .arg(jsString(css));
+    return pageScript("host-style.js").arg(jsString(css));
 }
 
 } // namespace
@@ -524,7 +406,7 @@ QString HtmlView::selectedText() const {
 }
 
 void HtmlView::selectedHtml(const std::function<void(const QString &)> &callback) const {
-    runScript(QString::fromLatin1(kSelectedHtmlScript), [callback](const QVariant &v) {
+    runScript(pageScript("selected-html.js"), [callback](const QVariant &v) {
         if (callback)
             callback(v.toString());
     });
@@ -541,7 +423,7 @@ void HtmlView::selectAll() {
 void HtmlView::wordAt(const QPoint &pos, const std::function<void(const QString &)> &callback) const {
     const QPoint p = m_view->mapFrom(this, pos);
     const qreal zoom = m_view->zoomFactor() > 0 ? m_view->zoomFactor() : 1.0;
-    const QString script = QString::fromUtf8(kWordAtScript).arg(p.x() / zoom).arg(p.y() / zoom);
+    const QString script = pageScript("word-at.js").arg(p.x() / zoom).arg(p.y() / zoom);
     runScript(script, [callback](const QVariant &v) {
         if (callback)
             callback(v.toString());
@@ -555,7 +437,7 @@ void HtmlView::markAll(const QString &phrase, const QString &backgroundColor, bo
             callback(0);
         return;
     }
-    const QString script = QString::fromUtf8(kMarkAllScript)
+    const QString script = pageScript("mark-all.js")
                                .arg(jsString(phrase), jsString(backgroundColor),
                                     scrollToFirst ? QStringLiteral("true") : QStringLiteral("false"));
     runScript(script, [callback](const QVariant &v) {
@@ -567,7 +449,7 @@ void HtmlView::markAll(const QString &phrase, const QString &backgroundColor, bo
 }
 
 void HtmlView::clearMarks(const std::function<void()> &callback) {
-    runScript(QString::fromLatin1(kClearMarksScript), [callback](const QVariant &) {
+    runScript(pageScript("clear-marks.js"), [callback](const QVariant &) {
         if (callback)
             callback();
     });
