@@ -3,37 +3,30 @@
 #include "scripture/Scripture.h"
 
 #include <QRandomGenerator>
-#include <QStringList>
 
 namespace Reader {
 
 QString designedTreeSql() {
-    static const QStringList lines = {
-        QStringLiteral("select cast((3000 + T.ID_NIT) as integer) ID_NIC, T.ID_NIK || T.ID_NIT TREE_ID, T.P_ID_NIK || "
-                       "T.P_ID_NIT P_TREE_ID,"),
-        QStringLiteral(
-            "       T.NAME_NIT_VIE NAME_NIC_VIE, T.NAME_NIT_PAL NAME_NIC_PAL, T.NAME_NIT_ENG NAME_NIC_ENG, 0 "
-            "NUMBER_NIC,"),
-        QStringLiteral("       0 HAS_OTHER_CONTENT"),
-        QStringLiteral("from NIKAYA_TREE T"),
-        QStringLiteral("where T.ID_NIK = :ID_NIK"),
-        QStringLiteral("union"),
-        QStringLiteral("select N.ID_NIC, N.ID_NIC || N.ID_NIK || N.ID_NIT TREE_ID, N.ID_NIK || N.ID_NIT P_TREE_ID, "
-                       "N.NAME_NIC_VIE,"),
-        QStringLiteral("       N.NAME_NIC_PAL,"),
-        QStringLiteral("       case"),
-        QStringLiteral("         when N.NAME_NIC_ENG is null then N.NAME_NIC_PAL"),
-        QStringLiteral("         else N.NAME_NIC_ENG"),
-        QStringLiteral("       end NAME_NIC_ENG,"),
-        QStringLiteral("       N.NUMBER_NIC,"),
-        QStringLiteral("       case"),
-        QStringLiteral("         when N.CONTENT_VIE_OTHER is null then 0"),
-        QStringLiteral("         else 1"),
-        QStringLiteral("       end"),
-        QStringLiteral("from NIKAYA_CONTENT N"),
-        QStringLiteral("where N.ID_NIK = :ID_NIK    "),
-    };
-    return lines.join(QLatin1Char('\n'));
+    // Nodes and suttas of one collection in one result; the sutta half ends in four blanks as designed.
+    return QStringLiteral(R"SQL(select cast((3000 + T.ID_NIT) as integer) ID_NIC, T.ID_NIK || T.ID_NIT TREE_ID, T.P_ID_NIK || T.P_ID_NIT P_TREE_ID,
+       T.NAME_NIT_VIE NAME_NIC_VIE, T.NAME_NIT_PAL NAME_NIC_PAL, T.NAME_NIT_ENG NAME_NIC_ENG, 0 NUMBER_NIC,
+       0 HAS_OTHER_CONTENT
+from NIKAYA_TREE T
+where T.ID_NIK = :ID_NIK
+union
+select N.ID_NIC, N.ID_NIC || N.ID_NIK || N.ID_NIT TREE_ID, N.ID_NIK || N.ID_NIT P_TREE_ID, N.NAME_NIC_VIE,
+       N.NAME_NIC_PAL,
+       case
+         when N.NAME_NIC_ENG is null then N.NAME_NIC_PAL
+         else N.NAME_NIC_ENG
+       end NAME_NIC_ENG,
+       N.NUMBER_NIC,
+       case
+         when N.CONTENT_VIE_OTHER is null then 0
+         else 1
+       end
+from NIKAYA_CONTENT N
+where N.ID_NIK = :ID_NIK    )SQL");
 }
 
 QString treeFilterCondition(bool paliShown, bool vieShown, bool engShown) {
@@ -60,14 +53,10 @@ QString searchTextParam(const QString &filter) {
 }
 
 QString contentSql() {
-    return QStringList{
-        QStringLiteral("select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, "
-                       "N.NAME_NIC_VIE, N.CONTENT_PAL,"),
-        QStringLiteral("       N.CONTENT_ENG, N.CONTENT_VIE, N.CONTENT_VIE_OTHER"),
-        QStringLiteral("from NIKAYA_CONTENT N"),
-        QStringLiteral("where N.ID_NIC = :ID_NIC"),
-    }
-        .join(QLatin1Char('\n'));
+    return QStringLiteral(R"SQL(select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, N.NAME_NIC_VIE, N.CONTENT_PAL,
+       N.CONTENT_ENG, N.CONTENT_VIE, N.CONTENT_VIE_OTHER
+from NIKAYA_CONTENT N
+where N.ID_NIC = :ID_NIC)SQL");
 }
 
 RandomSource defaultRandomSource() {
