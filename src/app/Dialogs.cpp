@@ -36,4 +36,11 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
+void ConfirmDelete()
+{
+    if (question(nullptr, QStringLiteral("Thông báo"), QStringLiteral("Đồng ý xóa dữ liệu đang chọn?")) !=
+        QMessageBox::Yes)
+        throw Cancelled{};
+}
+
 }  // namespace Dialogs

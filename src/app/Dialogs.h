@@ -13,6 +13,14 @@ void plainMessage(const QString &text);
 // A Yes/No question with a question icon; returns QMessageBox::Yes or QMessageBox::No.
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text);
 
+// The silent cancellation: ends the operation in progress without any message. Whoever starts an operation
+// that may ask (a deletion) catches it and leaves everything as it was.
+struct Cancelled {};
+
+// The deletion question, always in Vietnamese: "Đồng ý xóa dữ liệu đang chọn?" with Yes and No, no owner
+// window. Returns when the answer is Yes; throws Cancelled otherwise.
+void ConfirmDelete();
+
 // Test hook: receives (title, text) instead of a box being shown; for questions its result is the answer.
 using Hook = std::function<QMessageBox::StandardButton(const QString &title, const QString &text)>;
 void setHook(Hook hook);

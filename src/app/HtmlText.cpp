@@ -1,0 +1,8 @@
+#include "HtmlText.h"
+
+#include "htmlview/HtmlView.h"
+
+QString HTMLToText(const QString &html)
+{
+    return htmlToText(html);
+}
