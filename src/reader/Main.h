@@ -84,7 +84,7 @@ public:
 
     // Bars, menus and controls.
     QToolBar *barMenu = nullptr;    // the top row of large buttons and the system menu
-    QToolBar *barContent = nullptr; // the tool row above the sutta view (the sutta pane's widgets, as ebContent)
+    QToolBar *barContent = nullptr; // the tool row above the sutta view (with its buttons and ebContent: the pane's)
     QMenu *mnuSystem = nullptr;     // "Hệ thống"
     QMenu *mnuInterface = nullptr;  // "Giao diện"
     QMenu *mnuLanguage = nullptr;   // "Ngôn ngữ"
