@@ -1,5 +1,6 @@
 #include "WidgetHelpers.h"
 
+#include <QSizePolicy>
 #include <QWidget>
 
 namespace WidgetHelpers {

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QColor>
 #include <QFrame>
 #include <QMenu>
+#include <QPalette>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
