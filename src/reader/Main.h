@@ -1,6 +1,8 @@
 #pragma once
-// The main window: the reader (collection tree and sutta view) with the program's commands.
+// The main window: the reader (collection tree and sutta view) with the program's commands. Tool windows
+// reach it through ReaderHost; Main.h is for the entry point and the window's own tests.
 #include "reader/ReaderData.h"
+#include "reader/ReaderHost.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -23,12 +25,13 @@ class QToolButton;
 class QTreeView;
 class HtmlView;
 class LanguageController;
+class SuttaViewPane;
 
 namespace Reader {
 class CollectionTreeModel;
 }
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public ReaderHost {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
@@ -81,7 +84,7 @@ public:
 
     // Bars, menus and controls.
     QToolBar *barMenu = nullptr;    // the top row of large buttons and the system menu
-    QToolBar *barContent = nullptr; // the tool row above the sutta view
+    QToolBar *barContent = nullptr; // the tool row above the sutta view (with its buttons and ebContent: the pane's)
     QMenu *mnuSystem = nullptr;     // "Hệ thống"
     QMenu *mnuInterface = nullptr;  // "Giao diện"
     QMenu *mnuLanguage = nullptr;   // "Ngôn ngữ"
@@ -147,7 +150,7 @@ public:
     void SetMarginWidth(int width);
     void ApplyOptions();
     // The content row shown (invalid for a node or an empty tree).
-    const Reader::ContentRow &qryNikayaSutas() const { return m_content; }
+    const Reader::ContentRow &qryNikayaSutas() const override { return m_content; }
     // Shows ppContent unless Ctrl is held; returns whether it was shown.
     bool ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
 
@@ -160,6 +163,16 @@ public:
 
     // Interface language: the chooser's entry becomes the language of every window.
     void acChangeLangExecute();
+
+    // What tool windows may ask of the reader (see ReaderHost).
+    bool showSutta(int idNik, int idNic) override;
+    int currentCollection() const override { return vNikayaBook; }
+    void setSearchPhrase(const QString &phrase) override { vFindSuttaStr = phrase; }
+    QString searchPhrase() const override { return vFindSuttaStr; }
+    void markText(const QString &phrase, const QString &backgroundColor, bool scroll) override;
+    void clearMarks() override;
+    int contentLanguage() const override;
+    HtmlView *contentView() const override { return ebContent; }
 
 public slots:
     void updateActions();
@@ -181,16 +194,17 @@ private:
     void FillLanguageList();
     void bcbInterfaceChange(int index);
     void bcbLanguageChange();
-    // Registers every designed text of the window with its number in the language files.
-    void createLanguageController();
-
     bool confirmQuit();
+
+    // Construction (MainWindowSetup.cpp).
     void createActions();
     void createTray();
     void createMenuBar();
     void createLeftPane(QWidget *pane);
-    void createRightPane(QWidget *pane);
+    void createRightPane();
     void createMenus();
+    // Registers every designed text of the window with its number in the language files.
+    void createLanguageController();
 
     void selectCollection(int nikaya);
     void pressCollectionButton(int nikaya);
@@ -209,8 +223,7 @@ private:
     Reader::ContentRow m_content;
     bool m_contentOpen = true; // false while LoadContentData reloads the tree
     QButtonGroup *m_collectionGroup = nullptr;
-    QButtonGroup *m_languageGroup = nullptr;
-    QAction *m_otherTranslateBarAction = nullptr;
+    SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;
     bool m_shown = false;
     bool m_quitting = false;

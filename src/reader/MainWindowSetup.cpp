@@ -1,0 +1,512 @@
+// How the main window is put together: its commands (one table), notification icon, bars, panes, menus and the
+// numbers of its designed texts in the language files. What the window does lives in Main.cpp.
+#include "Main.h"
+
+#include "CollectionTreeModel.h"
+#include "SuttaViewPane.h"
+#include "TreeQuery.h"
+#include "TreeSutasDelegate.h"
+#include "app/WidgetHelpers.h"
+#include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+using Reader::CollectionTreeModel;
+using WidgetHelpers::themeIcon;
+
+namespace {
+
+enum CommandFlag {
+    Checkable = 1,
+    Pending = 2, // a feature still to come: in place, disabled, so the bars do not move later
+};
+
+// One row per command of the window. The language base numbers are fixed once given: a language file refers
+// to them (caption at base, hint at base + 1, category at base + 2), so a new command takes new numbers and
+// old ones are never reused.
+struct Command {
+    QAction *TfrmMain::*member;
+    const char *name;
+    const char *caption; // empty: a command without a caption of its own
+    const char *category;
+    const char *hint; // tool tip and status text; empty: the tool tip shows the caption
+    const char *icon; // theme name, tried before the fallback; null: no glyph
+    const char *iconFallback;
+    const char *shortcuts; // "; " between several, in portable text
+    int flags;
+    quint32 languageBase;
+};
+
+const Command kCommands[] = {
+    // System
+    {&TfrmMain::acExit, "acExit", "Thoát", "System", "", "application-exit", nullptr, "", 0, 1000},
+    {&TfrmMain::acOption, "acOption", "Tùy chọn  ", "System", "", "preferences-system", nullptr, "", Pending, 1010},
+    {&TfrmMain::acUpdateInfo, "acUpdateInfo", "Thông tin cập nhật...", "System", "", "help-whatsnew", "globe", "",
+     Pending, 1020},
+    {&TfrmMain::acHelp, "acHelp", "Hướng dẫn sử dụng", "System", "", "help-contents", nullptr, "", Pending, 1030},
+    {&TfrmMain::acChangeLang, "acChangeLang", "", "System", "", nullptr, nullptr, "", 0, 1040},
+    {&TfrmMain::acAbout, "acAbout", "Giới thiệu ", "", "", "help-about", nullptr, "", Pending, 1050},
+    // Feature
+    {&TfrmMain::acDN, "acDN", "&DN", "Feature", "Trường Bộ Kinh", nullptr, nullptr, "Alt+D", 0, 1060},
+    {&TfrmMain::acMN, "acMN", "&MN", "Feature", "Trung Bộ Kinh", nullptr, nullptr, "Alt+M", 0, 1070},
+    {&TfrmMain::acAN, "acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", nullptr, nullptr, "Alt+A", 0, 1080},
+    {&TfrmMain::acSN, "acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", nullptr, nullptr, "Alt+S", 0, 1090},
+    {&TfrmMain::acKN, "acKN", "&KN", "Feature", "Tiểu Bộ Kinh", nullptr, nullptr, "Alt+K", 0, 1100},
+    {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
+     "F2; Ctrl+Shift+F", Pending, 1110},
+    {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
+     "accessories-dictionary-symbolic", "", Pending, 1120},
+    {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
+     "", Pending, 1130},
+    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", Pending,
+     1140},
+    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", Pending, 1150},
+    // Content
+    {&TfrmMain::acCopy, "acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "edit-copy", nullptr,
+     "Ctrl+C", 0, 1160},
+    {&TfrmMain::acFindDialog, "acFindDialog", "Tìm...", "Content", "Tìm từ, ngữ, đoạn văn trong bài kinh", "edit-find",
+     nullptr, "Ctrl+F", 0, 1170},
+    {&TfrmMain::acSelectAll, "acSelectAll", "Chọn tất cả", "Content", "Chọn tất cả văn bản", "edit-select-all", nullptr,
+     "Ctrl+A", 0, 1180},
+    {&TfrmMain::acZoomIn, "acZoomIn", "Phóng to", "Content", "Hiển thị với phông chữ lớn hơn", "zoom-in", nullptr, "",
+     0, 1190},
+    {&TfrmMain::acZoomOut, "acZoomOut", "Thu nhỏ", "Content", "Hiển thị với phông chữ nhỏ hơn", "zoom-out", nullptr, "",
+     0, 1200},
+    {&TfrmMain::acOptionFormat, "acOptionFormat", "Tùy chọn ...", "Content", "", "preferences-system", nullptr, "",
+     Pending, 1210},
+    {&TfrmMain::acPrint, "acPrint", "In...", "Content", "In văn bản đang hiển thị", "document-print", nullptr, "", 0,
+     1220},
+    {&TfrmMain::acPrintPreview, "acPrintPreview", "Xem trước khi in", "Content", "Xem văn bản trước khi in",
+     "document-print-preview", nullptr, "", 0, 1230},
+    {&TfrmMain::acSave, "acSave", "Lưu...", "Content", "Lưu thành tập tin...", "document-save-as", nullptr, "", 0,
+     1240},
+    {&TfrmMain::acMarginWidth0, "acMarginWidth0", "0", "Content", "Độ rộng lề", nullptr, nullptr, "", 0, 1250},
+    {&TfrmMain::acMarginWidth1, "acMarginWidth1", "1", "Content", "", nullptr, nullptr, "", 0, 1260},
+    {&TfrmMain::acMarginWidth2, "acMarginWidth2", "2", "Content", "", nullptr, nullptr, "", 0, 1270},
+    {&TfrmMain::acMarginWidth3, "acMarginWidth3", "3", "Content", "", nullptr, nullptr, "", 0, 1280},
+    {&TfrmMain::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
+     "", Pending, 1290},
+    {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
+     nullptr, "", Pending, 1300},
+    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...", "Content", "", "accessories-dictionary",
+     "accessories-dictionary-symbolic", "", Pending, 1310},
+    // TreeSutas
+    {&TfrmMain::acExpandTree, "acExpandTree", "Mở rộng", "TreeSutas", "", "expand-all", nullptr, "", 0, 1320},
+    {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
+    {&TfrmMain::acShowIndexSutas, "acShowIndexSutas", "Hiển thị STT", "TreeSutas", "", nullptr, nullptr, "", Checkable,
+     1340},
+    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", Pending,
+     1350},
+    {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
+    {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
+    {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
+};
+
+// The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
+// command's hint (the Vietnamese name) with the Pali name.
+struct CollectionButton {
+    QToolButton *TfrmMain::*button;
+    QAction *TfrmMain::*command;
+    const char *caption;
+    const char *pali;
+};
+const CollectionButton kCollectionButtons[5] = {
+    {&TfrmMain::btnDN, &TfrmMain::acDN, "DN", "(Dìgha Nikàya)"},
+    {&TfrmMain::btnMN, &TfrmMain::acMN, "MN", "(Majjhima Nikàya)"},
+    {&TfrmMain::btnAN, &TfrmMain::acAN, "AN", "(Anguttara Nikàya)"},
+    {&TfrmMain::btnSN, &TfrmMain::acSN, "SN", "(Samyutta Nikàya)"},
+    {&TfrmMain::btnKN, &TfrmMain::acKN, "KN", "(Khuddaka Nikàya)"},
+};
+
+const QString kTrayHint = QStringLiteral("Vethmora Study");
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
+    Q_INIT_RESOURCE(icons); // the resources live in a static library
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Vethmora 2.2"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vethmora.svg")));
+    setMinimumSize(800, 600);
+    resize(1006, 730);
+    setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    setContextMenuPolicy(Qt::NoContextMenu); // the bars are fixed: no menu to hide them
+
+    openExternalUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    m_treeModel = new CollectionTreeModel(this);
+    m_treeModel->setMarkerIcons(QIcon(QStringLiteral(":/icons/marker-favourite.svg")),
+                                QIcon(QStringLiteral(":/icons/marker-translation.svg")),
+                                QIcon(QStringLiteral(":/icons/marker-favourite-translation.svg")));
+
+    createActions();
+    createTray();
+    createMenuBar();
+
+    splMain = new QSplitter(Qt::Horizontal, this);
+    splMain->setObjectName(QStringLiteral("splMain"));
+    splMain->setHandleWidth(1);
+    splMain->setChildrenCollapsible(false);
+    auto *left = new QWidget(splMain);
+    left->setObjectName(QStringLiteral("pnlLeft"));
+    createLeftPane(left);
+    createRightPane();
+    splMain->addWidget(left);
+    splMain->addWidget(m_suttaPane);
+    splMain->setStretchFactor(0, 0);
+    splMain->setStretchFactor(1, 1);
+    splMain->setSizes({320, 686});
+    setCentralWidget(splMain);
+    createMenus();
+    createLanguageController();
+
+    // The program's state-dependent command states are refreshed here and on a short idle timer.
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(250);
+    connect(m_idleTimer, &QTimer::timeout, this, &TfrmMain::updateActions);
+    m_idleTimer->start();
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::createActions() {
+    for (const Command &c : kCommands) {
+        QIcon icon;
+        if (c.icon)
+            icon = themeIcon(c.icon, c.iconFallback);
+        auto *a = new QAction(icon, QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setProperty("category", QString::fromLatin1(c.category));
+        const QString hint = QString::fromUtf8(c.hint);
+        if (!hint.isEmpty()) {
+            a->setToolTip(hint);
+            a->setStatusTip(hint);
+        }
+        a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(c.shortcuts), QKeySequence::PortableText));
+        a->setCheckable(c.flags & Checkable);
+        a->setEnabled(!(c.flags & Pending));
+        addAction(a); // shortcuts work anywhere in the window
+        this->*c.member = a;
+    }
+
+    for (int i = 0; i < 5; ++i)
+        connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
+                [this, i] { selectCollection(i + 1); });
+    connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
+    connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
+    connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
+    connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
+    connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
+    connect(acPrint, &QAction::triggered, this, [this] { ebContent->print(); });
+    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
+    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveAs(); });
+    connect(acZoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
+    connect(acZoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
+    QAction *margins[4] = {acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3};
+    for (int i = 0; i < 4; ++i)
+        connect(margins[i], &QAction::triggered, this, [this, i] { SetMarginWidth(i); });
+    connect(acExpandTree, &QAction::triggered, this, [this] { dbtSutas->expandAll(); });
+    connect(acCollapseTree, &QAction::triggered, this, [this] { dbtSutas->collapseAll(); });
+    connect(acShowIndexSutas, &QAction::triggered, this, [this] {
+        const bool show = !numberColumnShown();
+        dbtSutas->setColumnHidden(CollectionTreeModel::ColNumber, !show);
+        updateTreeColumn();
+        updateActions();
+    });
+    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
+    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
+    connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
+}
+
+void TfrmMain::createTray() {
+    ppMainTray = new QMenu(this);
+    ppMainTray->setObjectName(QStringLiteral("ppMainTray"));
+    ppMainTray->addAction(acOption);
+    ppMainTray->addSeparator();
+    ppMainTray->addAction(acAbout);
+    ppMainTray->addAction(acHelp);
+    ppMainTray->addAction(acUpdateInfo);
+    ppMainTray->addSeparator();
+    ppMainTray->addAction(acExit);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return; // no notification area: the program runs without the icon
+    tiMainTray = new QSystemTrayIcon(windowIcon(), this);
+    tiMainTray->setObjectName(QStringLiteral("tiMainTray"));
+    tiMainTray->setToolTip(kTrayHint);
+    tiMainTray->setContextMenu(ppMainTray);
+    connect(tiMainTray, &QSystemTrayIcon::activated, this, &TfrmMain::tiMainTrayClick);
+    tiMainTray->show();
+}
+
+void TfrmMain::createMenuBar() {
+    barMenu = new QToolBar(this);
+    barMenu->setObjectName(QStringLiteral("barMenu"));
+    barMenu->setMovable(false);
+    barMenu->setFloatable(false);
+    barMenu->toggleViewAction()->setVisible(false);
+    barMenu->setIconSize(QSize(24, 24));
+    barMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    barMenu->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    barMenu->setMinimumHeight(33);
+    for (QAction *a : {acOrganization, acDictionary, acSearchSutas, acPhapCu, acOption, acHelp})
+        barMenu->addAction(a);
+    if (auto *help = qobject_cast<QToolButton *>(barMenu->widgetForAction(acHelp)))
+        help->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    barMenu->addWidget(WidgetHelpers::expandingSpacer(barMenu));
+
+    mnuSystem = new QMenu(QStringLiteral("Hệ thống"), this);
+    mnuSystem->setObjectName(QStringLiteral("mnuSystem"));
+    mnuInterface = mnuSystem->addMenu(QStringLiteral("Giao diện"));
+    mnuInterface->setObjectName(QStringLiteral("mnuInterface"));
+    bcbInterface = new QComboBox(mnuInterface);
+    bcbInterface->setObjectName(QStringLiteral("bcbInterface"));
+    bcbInterface->setFixedWidth(120);
+    bcbInterface->setMaxVisibleItems(28);
+    auto *interfaceItem = new QWidgetAction(mnuInterface);
+    interfaceItem->setDefaultWidget(bcbInterface);
+    mnuInterface->addAction(interfaceItem);
+
+    mnuLanguage = mnuSystem->addMenu(QStringLiteral("Ngôn ngữ"));
+    mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
+    bcbLanguage = new QComboBox(mnuLanguage);
+    bcbLanguage->setObjectName(QStringLiteral("bcbLanguage"));
+    bcbLanguage->setFixedWidth(150);
+    auto *languageItem = new QWidgetAction(mnuLanguage);
+    languageItem->setDefaultWidget(bcbLanguage);
+    mnuLanguage->addAction(languageItem);
+
+    mnuSystem->addAction(acOption);
+    mnuSystem->addSeparator();
+    mnuSystem->addAction(acHelp);
+    mnuSystem->addAction(acUpdateInfo);
+    mnuSystem->addSeparator();
+    mnuSystem->addAction(acAbout);
+
+    auto *system = new QToolButton(barMenu);
+    system->setObjectName(QStringLiteral("bSystem"));
+    system->setText(mnuSystem->title());
+    system->setMenu(mnuSystem);
+    system->setPopupMode(QToolButton::InstantPopup);
+    system->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Room for the menu arrow, which the skins' button padding would otherwise put over the caption.
+    system->setStyleSheet(QStringLiteral("QToolButton { padding-right: 12px; }"));
+    barMenu->addWidget(system);
+    addToolBar(Qt::TopToolBarArea, barMenu);
+}
+
+void TfrmMain::createLeftPane(QWidget *pane) {
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 4, 2, 4);
+    layout->setSpacing(4);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(2);
+    m_collectionGroup = new QButtonGroup(this);
+    m_collectionGroup->setExclusive(true);
+    for (int i = 0; i < 5; ++i) {
+        const CollectionButton &c = kCollectionButtons[i];
+        QAction *a = this->*c.command;
+        auto *b = new QToolButton(pane);
+        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(c.caption));
+        b->setText(QString::fromLatin1(c.caption)); // the Alt shortcut lives on the command
+        b->setToolTip(a->statusTip() + QLatin1Char('\n') + QString::fromUtf8(c.pali));
+        b->setCheckable(true);
+        b->setFixedSize(30, 25);
+        // Skins colour tool buttons for their bars; these stand on the window's own background.
+        b->setStyleSheet(QStringLiteral("QToolButton:!checked:!hover:!pressed { color: palette(window-text); }"));
+        m_collectionGroup->addButton(b, i + 1);
+        connect(b, &QToolButton::clicked, a, &QAction::trigger);
+        row->addWidget(b);
+        this->*c.button = b;
+    }
+    btnDN->setChecked(true);
+    row->addSpacing(16);
+    edFilterSutta = new QLineEdit(pane);
+    edFilterSutta->setObjectName(QStringLiteral("edFilterSutta"));
+    edFilterSutta->setFixedHeight(25);
+    edFilterSutta->setClearButtonEnabled(false);
+    edFilterSutta->installEventFilter(this);
+    row->addWidget(edFilterSutta, 1);
+    layout->addLayout(row);
+
+    dbtSutas = new QTreeView(pane);
+    dbtSutas->setObjectName(QStringLiteral("dbtSutas"));
+    dbtSutas->setModel(m_treeModel);
+    dbtSutas->setItemDelegate(new TreeSutasDelegate(dbtSutas));
+    dbtSutas->setHeaderHidden(true);
+    dbtSutas->setUniformRowHeights(true);
+    dbtSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbtSutas->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbtSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbtSutas->setAllColumnsShowFocus(true);
+    dbtSutas->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView *header = dbtSutas->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(16);
+    for (int c = 0; c < CollectionTreeModel::ColumnCount; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+        dbtSutas->setColumnHidden(c, true);
+    }
+    header->setSectionResizeMode(CollectionTreeModel::ColNumber, QHeaderView::Fixed);
+    header->resizeSection(CollectionTreeModel::ColNumber, 35);
+    header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
+    header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
+    dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
+    dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
+    updateTreeColumn();
+    connect(dbtSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { dsTreeSutasDataChange(); });
+    connect(dbtSutas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { ppTreeSutas->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
+    layout->addWidget(dbtSutas, 1);
+}
+
+void TfrmMain::createRightPane() {
+    // The margin menu belongs to the window, as the other menus do (the pane's style stays off it).
+    ppMarginWidth = new QMenu(this);
+    ppMarginWidth->setObjectName(QStringLiteral("ppMarginWidth"));
+    ppMarginWidth->addActions({acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3});
+
+    SuttaViewPane::Commands commands;
+    commands.find = acFindDialog;
+    commands.copy = acCopy;
+    commands.selectAll = acSelectAll;
+    commands.print = acPrint;
+    commands.printPreview = acPrintPreview;
+    commands.save = acSave;
+    commands.zoomIn = acZoomIn;
+    commands.zoomOut = acZoomOut;
+    commands.focusHighlight = acFocusHighlight;
+    commands.otherTranslate = acOtherTranslate;
+    commands.marginWidth = ppMarginWidth;
+    m_suttaPane = new SuttaViewPane(commands, splMain);
+    barContent = m_suttaPane->barContent;
+    btnMarginWidth = m_suttaPane->btnMarginWidth;
+    btnFocusHighlight = m_suttaPane->btnFocusHighlight;
+    btnOtherTranslate = m_suttaPane->btnOtherTranslate;
+    btnPali = m_suttaPane->btnPali;
+    btnViet = m_suttaPane->btnViet;
+    btnEng = m_suttaPane->btnEng;
+    ebContent = m_suttaPane->ebContent;
+
+    connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
+    connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
+    connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
+    connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
+    connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
+    connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
+        ebContentShowContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers());
+    });
+    connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
+}
+
+void TfrmMain::createMenus() {
+    ppTreeSutas = new QMenu(this);
+    ppTreeSutas->setObjectName(QStringLiteral("ppTreeSutas"));
+    ppTreeSutas->addAction(acShowIndexSutas);
+    QMenu *names = ppTreeSutas->addMenu(QStringLiteral("Hiển thị tên bài kinh theo tiếng"));
+    names->setObjectName(QStringLiteral("mnuNameLanguage"));
+    names->addActions({acNamePAL, acNameENG, acNameVIE});
+    ppTreeSutas->addSeparator();
+    ppTreeSutas->addActions({acExpandTree, acCollapseTree});
+    ppTreeSutas->addSeparator();
+    ppTreeSutas->addActions({acFavSutta, acOtherTranslate});
+
+    ppContent = new QMenu(this);
+    ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addAction(acFindDialog);
+    ppContent->addSeparator();
+    ppContent->addActions({acCopy, acSelectAll});
+    ppContent->addSeparator();
+    ppContent->addActions({acPrint, acPrintPreview, acSave});
+    ppContent->addSeparator();
+    ppContent->addActions({acZoomIn, acZoomOut});
+    QMenu *margin = ppContent->addMenu(themeIcon("format-indent-more"), QStringLiteral("Độ rộng lề"));
+    margin->setObjectName(QStringLiteral("mnuMarginWidth"));
+    margin->addActions({acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3});
+    ppContent->addSeparator();
+    ppContent->addAction(acOptionFormat);
+    ppContent->addSeparator();
+    ppContent->addActions({acFocusHighlight, acFavSutta, acGetWord});
+}
+
+// Designed texts and their numbers in the language files. The numbers are fixed once given: a language file
+// refers to them, so new texts take new numbers and old ones are never reused.
+void TfrmMain::createLanguageController() {
+    dkLang = new LanguageController(this);
+
+    dkLang->add(1, this, "windowTitle");
+    dkLang->add(
+        2,
+        [this](const QString &t) {
+            if (tiMainTray)
+                tiMainTray->setToolTip(t);
+        },
+        kTrayHint, "tiMainTray.toolTip");
+
+    // The system menu's title is also the caption of the bar button that opens it.
+    auto *systemButton = findChild<QToolButton *>(QStringLiteral("bSystem"));
+    dkLang->add(
+        10,
+        [this, systemButton](const QString &t) {
+            mnuSystem->setTitle(t);
+            if (systemButton)
+                systemButton->setText(t);
+        },
+        mnuSystem->title(), "mnuSystem.title");
+    dkLang->add(11, mnuInterface, "title");
+    dkLang->add(12, mnuLanguage, "title");
+    dkLang->add(13, findChild<QMenu *>(QStringLiteral("mnuNameLanguage")), "title");
+    dkLang->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
+
+    for (int i = 0; i < 5; ++i)
+        dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
+    dkLang->add(25, btnPali, "toolTip");
+    dkLang->add(26, btnViet, "toolTip");
+    dkLang->add(27, btnEng, "toolTip");
+    dkLang->add(28, btnPali, "text");
+    dkLang->add(29, btnViet, "text");
+    dkLang->add(30, btnEng, "text");
+    dkLang->add(31, btnMarginWidth, "toolTip");
+    dkLang->add(32, btnFocusHighlight, "text");
+
+    for (const Command &c : kCommands) {
+        QAction *a = this->*c.member;
+        const QString name = a->objectName();
+        if (!a->text().isEmpty())
+            dkLang->add(c.languageBase, a, "text");
+        // A command's hint is its tool tip and its status text; without one the tool tip shows the caption.
+        if (!a->statusTip().isEmpty())
+            dkLang->add(
+                c.languageBase + 1,
+                [a](const QString &t) {
+                    a->setToolTip(t);
+                    a->setStatusTip(t);
+                },
+                a->statusTip(), name + QStringLiteral(".hint"));
+        const QString category = a->property("category").toString();
+        if (!category.isEmpty())
+            dkLang->add(
+                c.languageBase + 2, [a](const QString &t) { a->setProperty("category", t); }, category,
+                name + QStringLiteral(".category"));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The right-hand pane of the main window: the sutta view under its tool row (find, copy, print, zoom, margin,
+// highlight, second translation and the three content languages).
+#include <QWidget>
+
+class QAction;
+class QButtonGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class HtmlView;
+
+class SuttaViewPane : public QWidget {
+    Q_OBJECT
+public:
+    // The window's commands the tool row shows; the window owns them and their handlers.
+    struct Commands {
+        QAction *find = nullptr;
+        QAction *copy = nullptr;
+        QAction *selectAll = nullptr;
+        QAction *print = nullptr;
+        QAction *printPreview = nullptr;
+        QAction *save = nullptr;
+        QAction *zoomIn = nullptr;
+        QAction *zoomOut = nullptr;
+        QAction *focusHighlight = nullptr;
+        QAction *otherTranslate = nullptr;
+        QMenu *marginWidth = nullptr; // the drop-down of the margin button
+    };
+
+    explicit SuttaViewPane(const Commands &commands, QWidget *parent = nullptr);
+
+    // Checks the button of a content language (0 Pali, 1 Vietnamese, 2 English) without reporting a click.
+    void pressLanguageButton(int aLang);
+
+    QToolBar *barContent = nullptr;
+    QToolButton *btnMarginWidth = nullptr;    // its own click sets margin 0; the drop-down picks another
+    QToolButton *btnFocusHighlight = nullptr; // follows the highlight command's state
+    QToolButton *btnOtherTranslate = nullptr; // shown with its command
+    QToolButton *btnPali = nullptr;
+    QToolButton *btnViet = nullptr;
+    QToolButton *btnEng = nullptr;
+    HtmlView *ebContent = nullptr;
+
+signals:
+    // A content-language button was clicked (0 Pali, 1 Vietnamese, 2 English).
+    void languageClicked(int aLang);
+
+private:
+    QButtonGroup *m_languageGroup = nullptr;
+};
