@@ -1,6 +1,7 @@
 #include "Bilara.h"
 
 #include "FlatJson.h"
+#include "HtmlSanitizer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -200,6 +201,8 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
         }
         return body;
     }
+    // The templates come with the data: what they carry is rebuilt from the allow-list, text and all.
+    HtmlSanitizer sanitizer;
     for (const auto &[k, tpl] : templates) {
         const auto it = segments.constFind(k);
         QByteArray text;
@@ -209,7 +212,7 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
             ++*missing;
         QByteArray piece = tpl.toUtf8();
         piece.replace("{}", text);
-        body += piece;
+        body += sanitizer.clean(piece);
     }
     return body;
 }
