@@ -68,6 +68,7 @@ private slots:
     void numberingFillsRangeThenFollows416();
     void groupsSmallTextsOnlyWhenNeeded();
     void refusesWhenTextsCannotFit();
+    void groupedRowsKeepTheirFirstTextsNumber();
     void mendsVietnamese();
     void sanitizerKeepsOnlyPageMarkup_data();
     void sanitizerKeepsOnlyPageMarkup();
@@ -247,6 +248,31 @@ void TestBilara::refusesWhenTextsCannotFit() {
     options.maxIdNic = 200; // not even the range's first rows fit
     QVERIFY_THROWS_EXCEPTION(Data::Error, readBilara(dir.path(), options));
     QVERIFY_THROWS_EXCEPTION(Data::Error, readBilara(dir.path() + QStringLiteral("/missing")));
+}
+
+void TestBilara::groupedRowsKeepTheirFirstTextsNumber() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeNumberedCollection(dir.path(), 4, 10);
+    BilaraOptions options;
+    for (const SuttaRow &r : readBilara(dir.path()).suttas) {
+        QCOMPARE(r.uids.size(), 1);
+        options.previousNumbers.insert(r.uids.first(), r.idNic);
+    }
+    // Fewer numbers than texts now: small texts share rows, and a row keeps its first text's number.
+    options.maxIdNic = kFirstFreeIdNic - 1 + 3;
+    const Scripture s = readBilara(dir.path(), options);
+    QCOMPARE(checkScripture(s), QStringList());
+    QVERIFY(s.suttas.size() < 40);
+    int grouped = 0;
+    for (const SuttaRow &r : s.suttas) {
+        QVERIFY(!r.uids.isEmpty());
+        grouped += r.uids.size() > 1 ? 1 : 0;
+        const int before = options.previousNumbers.value(r.uids.first());
+        if (before <= options.maxIdNic)
+            QCOMPARE(r.idNic, before);
+    }
+    QVERIFY(grouped > 0);
 }
 
 void TestBilara::mendsVietnamese() {
