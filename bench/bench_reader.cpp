@@ -4,7 +4,7 @@
 // Prints milliseconds (median and range over the runs).
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "app/Startup.h"
+#include "Startup.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"

@@ -3,7 +3,7 @@
 // runs the program's start-up on them and reports when its main window is exposed.
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "app/Startup.h"
+#include "Startup.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"

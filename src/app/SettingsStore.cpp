@@ -1,5 +1,8 @@
 #include "SettingsStore.h"
 
+#include "Logging.h"
+#include "scripture/Scripture.h"
+
 #include <QDir>
 
 namespace SettingsStore {
@@ -24,7 +27,8 @@ template <typename Write, typename Fallback> void writeWithFallback(Write write,
         Reg::RegKey key = openOptions(true);
         write(key);
         return;
-    } catch (const Reg::Error &) {
+    } catch (const Reg::Error &e) {
+        qCWarning(lcCore) << "An option could not be stored, its fallback is written:" << e.message();
     }
     Reg::RegKey key = openOptions(true);
     fallback(key);
@@ -39,7 +43,32 @@ void writeDialogValues(Reg::RegKey &key, const DialogOptions &options) {
     key.writeDWord(QStringLiteral("SeachHighlightColor"), options.highlightColor);
 }
 
-const QString kDefaultDbPassword = QStringLiteral("wendoclip");
+
+// The numbers that index or size something: a value outside its range would show a pressed button
+// with empty pages, an empty tree, or divide by zero. The zoom range is the sutta view's own.
+struct OptionRange {
+    QLatin1String name;
+    qint32 min;
+    qint32 max;
+    qint32 fallback;
+};
+
+const OptionRange *rangeOf(const QString &name) {
+    static const NikayaOptions d;
+    static const OptionRange ranges[] = {
+        {QLatin1String("OpenSutta"), 1, 3, d.vOpenSutta},     {QLatin1String("LastNikaya"), 1, 5, d.vLastNikaya},
+        {QLatin1String("PopupTime"), 1, 240, d.vPopupTime},   {QLatin1String("LanguageSutta"), 0, 2, d.vLanguageSutta},
+        {QLatin1String("MarginWidth"), 0, 3, d.vMarginWidth}, {QLatin1String("ZoomPercent"), 25, 500, d.vZoomPercent},
+    };
+    for (const OptionRange &range : ranges)
+        if (name.compare(range.name, Qt::CaseInsensitive) == 0)
+            return &range;
+    return nullptr;
+}
+
+qint32 readChecked(const Reg::RegKey &key, const QString &name) {
+    return checkedOption(name, key.readInteger(name));
+}
 
 } // namespace
 
@@ -64,22 +93,23 @@ bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QSt
     bool defaultsApplied = false;
     try {
         const Reg::RegKey key = openOptions(false);
-        options.vOpenSutta = key.readInteger(QStringLiteral("OpenSutta"));
+        options.vOpenSutta = readChecked(key, QStringLiteral("OpenSutta"));
         options.vLastSutta = key.readInteger(QStringLiteral("LastSutta"));
-        options.vLastNikaya = key.readInteger(QStringLiteral("LastNikaya"));
+        options.vLastNikaya = readChecked(key, QStringLiteral("LastNikaya"));
         options.vPopupActive = key.readBool(QStringLiteral("PopupActive"));
-        options.vPopupTime = key.readInteger(QStringLiteral("PopupTime"));
+        options.vPopupTime = readChecked(key, QStringLiteral("PopupTime"));
         globals.interfaceLang = key.readInteger(QStringLiteral("InterfaceLang"));
         globals.fontName = readTextOrEmpty(key, QStringLiteral("FontName"));
         options.vBgColor = key.readDWord(QStringLiteral("BgColor"));
         options.vHighlightColor = key.readDWord(QStringLiteral("SeachHighlightColor"));
         globals.lastWord = readTextOrEmpty(key, QStringLiteral("LastWord"));
         globals.dictType = key.readInteger(QStringLiteral("Dictionary"));
-        options.vLanguageSutta = key.readInteger(QStringLiteral("LanguageSutta"));
-        options.vMarginWidth = key.readInteger(QStringLiteral("MarginWidth"));
-        options.vZoomPercent = key.readInteger(QStringLiteral("ZoomPercent"));
-    } catch (const Reg::Error &) {
+        options.vLanguageSutta = readChecked(key, QStringLiteral("LanguageSutta"));
+        options.vMarginWidth = readChecked(key, QStringLiteral("MarginWidth"));
+        options.vZoomPercent = readChecked(key, QStringLiteral("ZoomPercent"));
+    } catch (const Reg::Error &e) {
         // One bad value resets the whole set, the values read before it included.
+        qCInfo(lcCore) << "Options read as their defaults:" << e.message();
         const bool startWin = options.vStartWin;
         options = NikayaOptions{};
         options.vStartWin = startWin;
@@ -87,9 +117,46 @@ bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QSt
         defaultsApplied = true;
     }
 
+    if (defaultsApplied) {
+        // The complete set makes the next start read what this one and its writers leave, instead of
+        // falling back again for a value that only a later dialog would write.
+        try {
+            WriteSystemOptions(options, globals);
+        } catch (const Reg::Error &e) {
+            qCWarning(lcCore) << "The default options could not be stored:" << e.message();
+        }
+    }
+
     if (const auto autorun = ReadAutorun(executablePath))
         options.vStartWin = *autorun;
     return defaultsApplied;
+}
+
+qint32 checkedOption(const QString &name, qint32 value) {
+    const OptionRange *range = rangeOf(name);
+    if (!range || (value >= range->min && value <= range->max))
+        return value;
+    return range->fallback;
+}
+
+void WriteSystemOptions(const NikayaOptions &options, const GlobalOptions &globals) {
+    using Reg::Value;
+    openOptions(true).writeValues({
+        {QStringLiteral("OpenSutta"), Value::dword(quint32(options.vOpenSutta))},
+        {QStringLiteral("LastSutta"), Value::dword(quint32(options.vLastSutta))},
+        {QStringLiteral("LastNikaya"), Value::dword(quint32(options.vLastNikaya))},
+        {QStringLiteral("PopupActive"), Value::dword(options.vPopupActive ? 1 : 0)},
+        {QStringLiteral("PopupTime"), Value::dword(quint32(options.vPopupTime))},
+        {QStringLiteral("InterfaceLang"), Value::dword(quint32(globals.interfaceLang))},
+        {QStringLiteral("FontName"), Value::string(globals.fontName)},
+        {QStringLiteral("BgColor"), Value::dword(options.vBgColor)},
+        {QStringLiteral("SeachHighlightColor"), Value::dword(options.vHighlightColor)},
+        {QStringLiteral("LastWord"), Value::string(globals.lastWord)},
+        {QStringLiteral("Dictionary"), Value::dword(quint32(globals.dictType))},
+        {QStringLiteral("LanguageSutta"), Value::dword(quint32(options.vLanguageSutta))},
+        {QStringLiteral("MarginWidth"), Value::dword(quint32(options.vMarginWidth))},
+        {QStringLiteral("ZoomPercent"), Value::dword(quint32(options.vZoomPercent))},
+    });
 }
 
 std::optional<bool> ReadAutorun(const QString &executablePath) {
@@ -258,8 +325,9 @@ void WriteLanguageSutta(int language) {
 void WriteMarginWidth(int width) {
     try {
         openOptions(true).writeInteger(QStringLiteral("MarginWidth"), width);
-    } catch (const Reg::Error &) {
+    } catch (const Reg::Error &e) {
         // The margin is cosmetic; the next change writes it again.
+        qCWarning(lcCore) << "The margin width could not be stored:" << e.message();
     }
 }
 
@@ -282,11 +350,11 @@ int ReadOptions(DialogOptions &options) {
     int read = 0;
     try {
         const Reg::RegKey key = openOptions(false);
-        options.openSutta = key.readInteger(QStringLiteral("OpenSutta"));
+        options.openSutta = readChecked(key, QStringLiteral("OpenSutta"));
         ++read;
         options.popupActive = key.readBool(QStringLiteral("PopupActive"));
         ++read;
-        options.popupTime = key.readInteger(QStringLiteral("PopupTime"));
+        options.popupTime = readChecked(key, QStringLiteral("PopupTime"));
         ++read;
         options.fontName = key.readString(QStringLiteral("FontName"));
         ++read;
@@ -346,7 +414,7 @@ QString databasePassword() {
             return stored->text;
     } catch (const Reg::Error &) {
     }
-    return kDefaultDbPassword;
+    return Scripture::kDefaultDbPassword;
 }
 
 } // namespace SettingsStore

@@ -43,11 +43,21 @@ struct GlobalOptions {
     int dictType = 1;
 };
 
-// Reads every option but the skin into `options` and `globals`. When the key is missing or any
-// value cannot be read, every option gets its default and the result is true (the caller then
-// sets the multi-dictionary flag). Then the autorun value decides `options.vStartWin`; when it
+// Reads every option but the skin into `options` and `globals`. A number outside its range (see
+// checkedOption) is taken as that option's default. When the key is missing or any value cannot be
+// read, every option gets its default, the whole set is written back so that the key is complete
+// from then on (a failure to write is logged, never thrown), and the result is true (the caller
+// then sets the multi-dictionary flag). Then the autorun value decides `options.vStartWin`; when it
 // cannot be read, vStartWin keeps what it had. Never throws.
 bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QString &executablePath);
+
+// A stored number as the program may use it: the number itself when it lies in its option's range
+// (OpenSutta 1-3, LastNikaya 1-5, PopupTime 1-240, LanguageSutta 0-2, MarginWidth 0-3,
+// ZoomPercent 25-500), otherwise that option's default. Options without a range pass unchanged.
+qint32 checkedOption(const QString &name, qint32 value);
+
+// Writes every value that ReadSystemOptions reads, in one change of the store. Throws Reg::Error.
+void WriteSystemOptions(const NikayaOptions &options, const GlobalOptions &globals);
 
 // The autorun part alone: true/false when the value reads, nullopt when it cannot be read.
 std::optional<bool> ReadAutorun(const QString &executablePath);
@@ -95,7 +105,8 @@ struct DialogOptions {
 };
 
 // Fills `options` in the order of the dialog, stopping silently at the first value that is
-// missing or of another type; the fields not reached keep what they had. Returns how many were read.
+// missing or of another type; the fields not reached keep what they had; a number out of its
+// range reads as its default. Returns how many were read.
 int ReadOptions(DialogOptions &options);
 // Writes the dialog's values; returns false (and writes nothing) when the key cannot be opened.
 // A failing write throws Reg::Error, with the values before it already written.

@@ -1,17 +1,16 @@
 #include "dmNikaya.h"
 
-#include "DMInterface.h"
-#include "Modules.h"
-
+#include "scripture/Scripture.h"
 #include "DbConnection.h"
-#include "Dialogs.h"
+#include "Logging.h"
 #include "GlobalUnit.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QPalette>
+#include <QGuiApplication>
 
-TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath) : QObject(parent)
+TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath)
+    : QObject(parent), systemPalette(QGuiApplication::palette())
 {
     setObjectName(QStringLiteral("frmNikayaDM"));
     DataModuleCreate(appPath.isEmpty() ? executableFolder() : appPath);
@@ -29,12 +28,11 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
     if (!GlobalAppPath.endsWith(QDir::separator()))
         GlobalAppPath += QDir::separator();
     try {
-        DbConnection::open(dbNikaya, trNikaya, QStringLiteral("NIKAYA.FDB"));
+        DbConnection::open(dbNikaya, trNikaya, Scripture::kScriptureFile);
         ReadSystemOptions();
-    } catch (const Fb::Error &) {
-        // The options are still unread here, so the message is in the built-in language. The entry point
-        // ends the program on the cleared flag before its event loop starts.
-        Dialogs::plainMessage(connectionMessage(GlobalInterfaceLang));
+    } catch (const Fb::Error &e) {
+        qCWarning(lcCore) << Scripture::kScriptureFile << "could not be opened:" << e.message();
+        // Start-up shows connectionMessage() and ends the program on the cleared flag before its event loop.
         vIsOKNikaya = false;
     }
 }
@@ -68,8 +66,7 @@ void TfrmNikayaDM::WirteActiveStyle() { SettingsStore::WirteActiveStyle(GlobalAc
 QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const
 {
     // System colours are the desktop's, whatever skin the windows wear.
-    const TInterfaceDM *look = Modules::interfaceDM();
-    return SettingsStore::ColorToHTMLColor(colour, look ? look->systemPalette : QApplication::palette());
+    return SettingsStore::ColorToHTMLColor(colour, systemPalette);
 }
 
 QString TfrmNikayaDM::connectionMessage(int interfaceLang)

@@ -4,6 +4,7 @@
 #include "firebird/Firebird.h"
 
 #include <QObject>
+#include <QPalette>
 #include <QString>
 
 class TfrmNikayaDM : public QObject, public SettingsStore::NikayaOptions {
@@ -13,13 +14,17 @@ public:
     explicit TfrmNikayaDM(QObject *parent = nullptr, const QString &appPath = QString());
 
     Fb::Database dbNikaya;
-    Fb::Transaction trNikaya{dbNikaya};
+    // The program never writes the scripture file, which may well be a read-only database.
+    Fb::Transaction trNikaya{dbNikaya, Fb::Transaction::Access::ReadOnly};
     bool vIsOKNikaya = false;
 
     void ReadSystemOptions();
     void ReadActiveStyle();
     void WirteActiveStyle();
+    // System colours (high byte 0xFF) are the desktop's, whatever skin the windows wear.
     QString ColorToHTMLColor(quint32 colour) const;
+    // The desktop's colours before any skin; start-up hands in those the look-and-feel module kept.
+    QPalette systemPalette;
 
     // The connection failure message in the given interface language; lines end in a carriage return.
     static QString connectionMessage(int interfaceLang);

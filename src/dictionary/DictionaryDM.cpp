@@ -1,6 +1,8 @@
 #include "DictionaryDM.h"
 
+#include "scripture/Scripture.h"
 #include "app/DbConnection.h"
+#include "app/Logging.h"
 
 TfrmDictionaryDM::TfrmDictionaryDM(QObject *parent) : QObject(parent)
 {
@@ -12,8 +14,9 @@ void TfrmDictionaryDM::DataModuleCreate()
 {
     vIsOKDictionary = true;
     try {
-        DbConnection::open(dbDictionary, trDictionary, QStringLiteral("PALIDICT.FDB"));
-    } catch (const Fb::Error &) {
+        DbConnection::open(dbDictionary, trDictionary, Scripture::kDictionaryFile);
+    } catch (const Fb::Error &e) {
+        qCWarning(lcCore) << Scripture::kDictionaryFile << "could not be opened:" << e.message();
         // No message: the dictionary commands stay disabled and start-up goes on.
         vIsOKDictionary = false;
     }

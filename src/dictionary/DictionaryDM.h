@@ -10,7 +10,8 @@ public:
     explicit TfrmDictionaryDM(QObject *parent = nullptr);
 
     Fb::Database dbDictionary;
-    Fb::Transaction trDictionary{dbDictionary};
+    // Read only, like the scripture file.
+    Fb::Transaction trDictionary{dbDictionary, Fb::Transaction::Access::ReadOnly};
     bool vIsOKDictionary = false;  // decided once at creation
 
 private:

@@ -1,6 +1,8 @@
 #include "dmClients.h"
 
+#include "scripture/Scripture.h"
 #include "app/DbConnection.h"
+#include "app/Logging.h"
 
 const QString TfrmClientsDM::kFocusSelectSQL = QStringLiteral(
     "select F.ID_FOC, F.NAME_FOC, F.TEXT_FOC, F.PRIORITY_FOC, F.DESC_FOC, F.NIK_SUT, F.NIC_SUT, S.NAME_SUT_VIE,\n"
@@ -18,8 +20,9 @@ void TfrmClientsDM::DataModuleCreate()
 {
     vIsOKClients = true;
     try {
-        DbConnection::open(dbClientNikaya, trClientNikaya, QStringLiteral("NIKAYACLIENT.FDB"));
-    } catch (const Fb::Error &) {
+        DbConnection::open(dbClientNikaya, trClientNikaya, Scripture::kUserFile);
+    } catch (const Fb::Error &e) {
+        qCWarning(lcCore) << Scripture::kUserFile << "could not be opened:" << e.message();
         // The program runs on without favourites and highlights; their commands stay disabled.
         vIsOKClients = false;
         return;

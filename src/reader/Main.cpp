@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
+#include "app/Logging.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
@@ -1075,7 +1076,8 @@ void TfrmMain::SetMarginWidth(int width) {
 }
 
 void TfrmMain::zoomBy(int step) {
-    // No bounds of our own: the request moves by steps and is stored as asked; the view clamps.
+    // No bounds of our own: the view keeps the zoom within what its engine can show, and what it then
+    // reports is what gets stored, never a zoom the user does not see.
     ebContent->setZoomPercent(ebContent->zoomPercent() + step);
     try {
         SettingsStore::WriteZoomPercent(ebContent->zoomPercent());
@@ -1093,8 +1095,9 @@ void TfrmMain::ebContentDocumentComplete() {
         return;
     try {
         ebContent->markAll(vFindSuttaStr, dm()->ColorToHTMLColor(dm()->vHighlightColor), true);
-    } catch (...) {
+    } catch (const std::exception &e) {
         // a failed mark leaves the page as loaded
+        qCWarning(lcUi) << "The search phrase could not be marked:" << e.what();
     }
 }
 
@@ -1178,7 +1181,14 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
+    try {
+        SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
+    } catch (const Reg::Error &e) {
+        // Nothing may escape an event handler; the reader is told why the place was not kept, and the
+        // program ends as asked.
+        qCWarning(lcUi) << "The last sutta could not be stored:" << e.message();
+        showError(e.message());
+    }
     m_quitting = true;
     event->accept();
     QCoreApplication::quit();

@@ -81,7 +81,7 @@ QByteArray placeholderPage(const QString &heading) {
     page += "<font face = \"Segoe UI\">";
     page += kCR;
     page += "<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New Roman\" color=\"#800000\">";
-    page += heading.toUtf8();
+    page += heading.toHtmlEscaped().toUtf8(); // names come from the database: shown as text, never as markup
     page += "</font> </p> </h3>";
     page += "</font>";
     page += kCR;

@@ -27,14 +27,15 @@ QByteArray replaceIgnoringCase(const QByteArray &text, const QByteArray &from, c
 // The stored literals that follow the user's settings: both page colours, the font, the text size.
 QByteArray applyReadingSettings(const QByteArray &content, const PageSettings &settings);
 
-// The notice page with a heading (dark red, centred, level 3), lines separated by CR.
+// The notice page with a heading (dark red, centred, level 3), lines separated by CR. The heading is plain
+// text: any markup in it shows as written.
 QByteArray placeholderPage(const QString &heading);
 
 // The heading of the notice: the "no data" text for a sutta, the node's own name for a node.
 QString placeholderHeading(bool isNode, int interfaceLang, const QString &nodeNameVie, const QString &nodeNameEng);
 
 // The page for the view: the content with the settings applied and wrapped in the margin blocks,
-// or the notice page with `heading` when the content is empty.
+// or the notice page with `heading` (plain text) when the content is empty.
 QByteArray buildPage(const QByteArray &content, const PageSettings &settings, const QString &heading);
 
 } // namespace Reader

@@ -1,6 +1,8 @@
 #pragma once
 // The reader's two queries on the scripture connection: the tree of one collection and the one sutta
 // row its current row points at.
+#include "scripture/Scripture.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@ class Transaction;
 namespace Reader {
 
 // Row numbers from here up are chapter and section nodes, below are suttas.
-constexpr int kFirstNodeRow = 3000;
+constexpr int kFirstNodeRow = Scripture::kFirstNodeRow;
 
 struct TreeRow {
     int idNic = 0;

@@ -1,5 +1,7 @@
 #include "TreeQuery.h"
 
+#include "scripture/Scripture.h"
+
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -87,32 +89,15 @@ void setRandomSource(RandomSource source) {
     currentSource() = source ? std::move(source) : defaultRandomSource();
 }
 
-std::pair<int, int> randomStartRange(int nikaya) {
-    switch (nikaya) {
-    case 1:
-        return {1, 34};
-    case 2:
-        return {35, 186};
-    case 3:
-        return {187, 221};
-    case 4:
-        return {222, 297};
-    case 5:
-        return {298, 416};
-    default:
-        return {0, 0};
-    }
-}
-
 int randomCollection(const RandomSource &rnd) {
-    return rnd(1, 5);
+    return rnd(Scripture::kFirstCollection, Scripture::kLastCollection);
 }
 
 int randomSutta(int nikaya, const RandomSource &rnd) {
-    const auto [lo, hi] = randomStartRange(nikaya);
-    if (lo == 0)
+    const Scripture::IdRange range = Scripture::randomStartRange(nikaya);
+    if (range.isEmpty())
         return 0;
-    return rnd(lo, hi);
+    return rnd(range.first, range.last);
 }
 
 int startCollection(int openSutta, int lastNikaya, int current, const RandomSource &rnd) {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <utility>
 
 namespace Reader {
 
@@ -34,8 +33,6 @@ RandomSource defaultRandomSource();
 const RandomSource &randomSource();
 void setRandomSource(RandomSource source); // an empty source restores the default
 
-// The ID_NIC range a random start draws from for a collection; {0, 0} for any other collection.
-std::pair<int, int> randomStartRange(int nikaya);
 int randomCollection(const RandomSource &rnd);        // 1..5
 int randomSutta(int nikaya, const RandomSource &rnd); // within the range; 0 outside 1..5
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +30,17 @@ public:
             throw Reg::Error(Reg::ErrorAccessDenied);
         FileHive::writeValue(path, name, value);
     }
+    void writeValues(const QString &path, const QList<QPair<QString, Reg::Value>> &values) override {
+        for (const auto &[name, value] : values)
+            if (failAll || (failWhen && failWhen(name, value)))
+                throw Reg::Error(Reg::ErrorAccessDenied);
+        FileHive::writeValues(path, values);
+    }
 };
+
+// The values the options dialog alone writes.
+const QStringList kDialogValues = {"OpenSutta", "PopupActive", "PopupTime",
+                                   "FontName",  "BgColor",     "SeachHighlightColor"};
 
 // A complete options key holding no default anywhere, so a value read from the wrong name shows.
 Reg::RegFile fullOptions() {
@@ -90,6 +101,21 @@ QVariant stored(const QString &name) {
     return GetRegistryData(Reg::Root::CurrentUser, optionsKeyPath(), name);
 }
 
+// The field that holds a ranged option in memory.
+int rangedField(const NikayaOptions &o, const QString &name) {
+    if (name == "OpenSutta")
+        return o.vOpenSutta;
+    if (name == "LastNikaya")
+        return o.vLastNikaya;
+    if (name == "PopupTime")
+        return o.vPopupTime;
+    if (name == "LanguageSutta")
+        return o.vLanguageSutta;
+    if (name == "MarginWidth")
+        return o.vMarginWidth;
+    return o.vZoomPercent;
+}
+
 } // namespace
 
 class TestSettings : public QObject {
@@ -103,6 +129,11 @@ private slots:
     void fullKeyReadsEveryValue();
     void badValueResetsAll_data();
     void badValueResetsAll();
+    void writesPersistAfterDefaults_data();
+    void writesPersistAfterDefaults();
+    void defaultsWriteFailureSwallowed();
+    void outOfRangeTakesDefault_data();
+    void outOfRangeTakesDefault();
     void missingStringReadsEmpty_data();
     void missingStringReadsEmpty();
     void activeStyle();
@@ -161,7 +192,15 @@ void TestSettings::firstStartDefaults() {
     const ActiveStyle style = ReadActiveStyle();
     QCOMPARE(style.style, 25);
     QCOMPARE(style.name, QStringLiteral("Office2010Blue"));
-    QVERIFY(!QFile::exists(regPath())); // reading never writes
+
+    // The defaults were stored whole, with their types: the next start reads them back as they are.
+    QCOMPARE(stored("FontName"), QVariant(QStringLiteral("Segoe UI")));
+    QCOMPARE(stored("LastWord"), QVariant(QString()));
+    QCOMPARE(quint32(stored("BgColor").toInt()), 0xFF000005u);
+    QCOMPARE(stored("PopupActive"), QVariant(1));
+    scramble(options, globals);
+    QVERIFY(!ReadSystemOptions(options, globals, kExe));
+    verifyDefaults(options, globals);
 
     // A fresh struct carries the same defaults, since the data module starts from it.
     NikayaOptions fresh;
@@ -222,6 +261,122 @@ void TestSettings::badValueResetsAll() {
     GlobalOptions g;
     QVERIFY(ReadSystemOptions(o, g, kExe));
     verifyDefaults(o, g); // the values read before the bad one are reset as well
+}
+
+// Whatever made the defaults apply, the whole set is stored then, so a single value written later
+// survives the next start instead of being reset with the rest.
+void TestSettings::writesPersistAfterDefaults_data() {
+    QTest::addColumn<QString>("start");
+    QTest::newRow("fresh folder") << "fresh";
+    QTest::newRow("key without the dialog's values") << "no dialog values";
+    QTest::newRow("a value of the wrong type") << "bad value";
+}
+
+void TestSettings::writesPersistAfterDefaults() {
+    QFETCH(QString, start);
+    if (start != "fresh") {
+        Reg::RegFile file = fullOptions();
+        if (start == "bad value") {
+            file.setValue(kOptionsFull, "ZoomPercent", Reg::Value::string("150"));
+        } else {
+            for (const QString &name : kDialogValues)
+                file.removeValue(kOptionsFull, name);
+        }
+        file.setValue(kOptionsFull, "GlobalActiveStyle", Reg::Value::dword(4));
+        writeKey(file);
+    }
+
+    NikayaOptions o;
+    GlobalOptions g;
+    QVERIFY(ReadSystemOptions(o, g, kExe));
+    verifyDefaults(o, g);
+
+    // What the reader writes in a session: content language, zoom, and the last sutta on closing.
+    WriteLanguageSutta(2);
+    WriteZoomPercent(110);
+    WriteLastSutta(37, 2);
+
+    scramble(o, g);
+    QVERIFY(!ReadSystemOptions(o, g, kExe)); // once only
+    QCOMPARE(o.vLanguageSutta, 2);
+    QCOMPARE(o.vZoomPercent, 110);
+    QCOMPARE(o.vLastSutta, 37);
+    QCOMPARE(o.vLastNikaya, 2);
+    QCOMPARE(o.vOpenSutta, 1);
+    QCOMPARE(g.fontName, QStringLiteral("Segoe UI"));
+    if (start != "fresh")
+        QCOMPARE(ReadActiveStyle().style, 4); // values outside the set are left as they were
+}
+
+void TestSettings::defaultsWriteFailureSwallowed() {
+    m_user->failAll = true;
+    NikayaOptions o;
+    GlobalOptions g;
+    scramble(o, g);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("default options could not be stored"));
+    QVERIFY(ReadSystemOptions(o, g, kExe));
+    verifyDefaults(o, g);
+    QVERIFY(!Reg::RegKey(Reg::Root::CurrentUser, optionsKeyPath(), true).valueExists("ZoomPercent"));
+}
+
+// A number outside its range is taken as its default, that number alone; the rest of the key is kept.
+void TestSettings::outOfRangeTakesDefault_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint32>("value");
+    QTest::addColumn<qint32>("expected");
+
+    const struct {
+        const char *name;
+        qint32 value;
+        qint32 expected;
+    } rows[] = {
+        {"LanguageSutta", 7, 1},     {"LanguageSutta", -1, 1}, {"LanguageSutta", 0, 0}, {"LanguageSutta", 2, 2},
+        {"OpenSutta", 99, 1},        {"OpenSutta", 0, 1},      {"OpenSutta", 3, 3},     {"ZoomPercent", -20, 100},
+        {"ZoomPercent", 99999, 100}, {"ZoomPercent", 24, 100}, {"ZoomPercent", 25, 25}, {"ZoomPercent", 500, 500},
+        {"ZoomPercent", 501, 100},   {"MarginWidth", 9, 0},    {"MarginWidth", 3, 3},   {"LastNikaya", 0, 1},
+        {"LastNikaya", 6, 1},        {"LastNikaya", 5, 5},     {"PopupTime", 0, 30},    {"PopupTime", -5, 30},
+        {"PopupTime", 241, 30},      {"PopupTime", 1, 1},      {"PopupTime", 240, 240},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s %d", row.name, row.value) << QString(row.name) << row.value << row.expected;
+    // Checked elsewhere, or codes this store does not know: passed on as stored.
+    QTest::newRow("InterfaceLang 7") << "InterfaceLang" << 7 << 7;
+    QTest::newRow("Dictionary 99") << "Dictionary" << 99 << 99;
+    QTest::newRow("LastSutta 999999") << "LastSutta" << 999999 << 999999;
+}
+
+void TestSettings::outOfRangeTakesDefault() {
+    QFETCH(QString, name);
+    QFETCH(qint32, value);
+    QFETCH(qint32, expected);
+
+    QCOMPARE(checkedOption(name, value), expected);
+
+    Reg::RegFile file = fullOptions();
+    file.setValue(kOptionsFull, name, Reg::Value::dword(quint32(value)));
+    writeKey(file);
+    NikayaOptions o;
+    GlobalOptions g;
+    QVERIFY(!ReadSystemOptions(o, g, kExe)); // not a reset of the whole set
+    if (name == "InterfaceLang")
+        QCOMPARE(g.interfaceLang, expected);
+    else if (name == "Dictionary")
+        QCOMPARE(g.dictType, expected);
+    else if (name == "LastSutta")
+        QCOMPARE(o.vLastSutta, expected);
+    else
+        QCOMPARE(rangedField(o, name), expected);
+    QCOMPARE(o.vBgColor, 0x00C0FFEEu);
+    QCOMPARE(g.fontName, QStringLiteral("Times New Roman"));
+    if (name != "LastSutta")
+        QCOMPARE(o.vLastSutta, 345);
+
+    // The options dialog reads its two ranged numbers the same way.
+    if (name == "OpenSutta" || name == "PopupTime") {
+        DialogOptions dialog;
+        QCOMPARE(ReadOptions(dialog), 6);
+        QCOMPARE(name == "OpenSutta" ? dialog.openSutta : dialog.popupTime, expected);
+    }
 }
 
 void TestSettings::missingStringReadsEmpty_data() {

@@ -4,7 +4,7 @@
 #include "app/Modules.h"
 #include "app/SingleInstance.h"
 #include "app/SettingsStore.h"
-#include "app/Startup.h"
+#include "Startup.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "dictionary/DictionaryDM.h"
@@ -13,9 +13,22 @@
 #include "reader/Main.h"
 #include "registry/Registry.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -28,9 +41,14 @@ private slots:
     void scriptureFailureShowsMessage();
     void otherDatabasesOnlyClearTheirFlag_data();
     void otherDatabasesOnlyClearTheirFlag();
+    void readOnlyFilesStayUntouched();
     void closeAsksAndStoresOnYes();
     void exitCommandDoesNotStore();
+    void closeQuitsWhenTheSettingsCannotBeWritten();
     void secondStartHandsOver();
+    void socketLivesInPrivateFolder();
+    void staleSocketIsReplaced();
+    void foreignListenerIsIgnored();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -120,6 +138,45 @@ void TestStartup::otherDatabasesOnlyClearTheirFlag()
     QVERIFY(GlobalMultiDict);
 }
 
+static QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
+}
+
+void TestStartup::readOnlyFilesStayUntouched()
+{
+    // The program never writes the scripture or the dictionary file: both may be read-only databases, even
+    // without write permission, and reading them leaves every byte as it was.
+    Fixtures::makeDatabases(m_dir->path());
+    QStringList files = {m_dir->filePath("NIKAYA.FDB"), m_dir->filePath("PALIDICT.FDB")};
+    QList<QByteArray> before;
+    for (const QString &path : files) {
+        Fb::ConnectParams params;
+        params.path = path;
+        params.password = SettingsStore::databasePassword();
+        Fb::setReadOnly(params, true);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        before << fileHash(path);
+    }
+    QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
+    QVERIFY(Modules::nikayaDM()->vIsOKNikaya);
+    QVERIFY(Modules::dictionaryDM()->vIsOKDictionary);
+    {
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.shownSutta() > 0);
+    }
+    Startup::destroyDataModules();
+    for (int i = 0; i < files.size(); ++i)
+        QCOMPARE(fileHash(files[i]), before[i]);
+}
+
 static QVariant storedOption(const QString &name)
 {
     try {
@@ -136,13 +193,15 @@ void TestStartup::closeAsksAndStoresOnYes()
     TfrmMain w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The start stored the defaults; a mark shows whether closing stores anything over them.
+    SettingsStore::WriteLastSutta(9999, 9);
 
     m_answer = QMessageBox::No;
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first(), QString::fromUtf8("Thông báo|Đồng ý thoát khỏi Vethmora?"));
-    QVERIFY(!storedOption("LastSutta").isValid());
+    QCOMPARE(storedOption("LastSutta").toInt(), 9999);
 
     GlobalInterfaceLang = 1;
     m_answer = QMessageBox::Yes;
@@ -158,14 +217,37 @@ void TestStartup::exitCommandDoesNotStore()
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
     TfrmMain w;
     w.show();
+    SettingsStore::WriteLastSutta(9999, 9); // a mark over the defaults stored at start
     m_answer = QMessageBox::No;
     w.acExit->trigger();
     QVERIFY(w.isVisible());
     m_answer = QMessageBox::Yes;
     w.acExit->trigger();
     QVERIFY(!w.isVisible());
-    QVERIFY(!storedOption("LastSutta").isValid());
-    QVERIFY(!storedOption("LastNikaya").isValid());
+    QCOMPARE(storedOption("LastSutta").toInt(), 9999);
+    QCOMPARE(storedOption("LastNikaya").toInt(), 9);
+}
+
+void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten()
+{
+#ifdef Q_OS_UNIX
+    Fixtures::makeDatabases(m_dir->path());
+    QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Something that is not a settings file now stands where the settings were: every write fails.
+    const QString settings = m_dir->filePath("config/Tressilo/Vethmora.reg");
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
+
+    m_answer = QMessageBox::Yes;
+    QVERIFY(w.close()); // no exception out of the event handler, and the window goes
+    QVERIFY(!w.isVisible());
+    QCOMPARE(m_messages.size(), 2); // the question, then why the place was not kept
+#else
+    QSKIP("needs a FIFO");
+#endif
 }
 
 void TestStartup::secondStartHandsOver()
@@ -182,6 +264,115 @@ void TestStartup::secondStartHandsOver()
 
     SingleInstance other(key + "-elsewhere");
     QVERIFY(!other.notifyRunning());
+}
+
+void TestStartup::socketLivesInPrivateFolder()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+
+    // The session's own folder when it is private.
+    const QString runtime = m_dir->filePath("run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    QCOMPARE(SingleInstance::runtimeFolder(), runtime);
+    QVERIFY(SingleInstance(m_dir->path()).serverName().startsWith(runtime + "/vethmora-"));
+
+    // A folder others may enter (or none) is not used: our own private folder stands in.
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::Permissions(0x7777)));
+    for (const QByteArray &value : {runtime.toUtf8(), QByteArray()}) {
+        qputenv("XDG_RUNTIME_DIR", value);
+        const QString folder = SingleInstance::runtimeFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(folder != runtime);
+        QCOMPARE(QFileInfo(folder).ownerId(), uint(::geteuid()));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                                    QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+                 QFileDevice::Permissions());
+    }
+#else
+    QSKIP("named pipes on this system");
+#endif
+}
+
+#ifdef Q_OS_UNIX
+// A socket file with nobody listening on it, as a killed copy leaves behind.
+static bool makeStaleSocket(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok && QFileInfo::exists(path);
+}
+#endif
+
+void TestStartup::staleSocketIsReplaced()
+{
+#ifdef Q_OS_UNIX
+    const QString folder = m_dir->filePath("private");
+    QVERIFY(QDir().mkpath(folder));
+    SingleInstance first(m_dir->path(), folder);
+    QVERIFY(makeStaleSocket(first.serverName()));
+    QVERIFY(!first.notifyRunning());
+    QVERIFY(first.listen());
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    SingleInstance second(m_dir->path(), folder);
+    QVERIFY(second.notifyRunning());
+    QVERIFY(activated.wait(5000));
+#else
+    QSKIP("named pipes on this system");
+#endif
+}
+
+void TestStartup::foreignListenerIsIgnored()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0)
+        QSKIP("needs root to listen as another user");
+    // A shared folder where another user listens on the name a copy of ours would use.
+    QTemporaryDir shared;
+    const QString folder = shared.path();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    SingleInstance ours(m_dir->path(), folder);
+    const QByteArray path = QFile::encodeName(ours.serverName());
+
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        qstrncpy(addr.sun_path, path.constData(), sizeof addr.sun_path);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(2);
+        ::chmod(path.constData(), 0777);
+        [[maybe_unused]] auto n = ::write(ready[1], "x", 1);
+        for (;;) {
+            const int c = ::accept(fd, nullptr, nullptr);
+            if (c >= 0)
+                ::close(c);
+        }
+    }
+    ::close(ready[1]);
+    auto reap = qScopeGuard([&] {
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    });
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    QVERIFY(!ours.notifyRunning()); // the program starts instead of ending quietly
+#else
+    QSKIP("named pipes on this system");
+#endif
 }
 
 int main(int argc, char *argv[])

@@ -4,7 +4,7 @@
 #include "app/GlobalUnit.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
-#include "app/Startup.h"
+#include "Startup.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"

@@ -78,8 +78,7 @@ void TestCollectionTree::startPlace() {
         QCOMPARE(w->shownNikaya(), nikaya);
         for (const Reader::TreeRow &r : w->treeRows())
             QVERIFY(r.isNode() ||
-                    (r.idNic >= Reader::randomStartRange(nikaya).first &&
-                     r.idNic <= Reader::randomStartRange(nikaya).second) ||
+                    Scripture::randomStartRange(nikaya).contains(r.idNic) ||
                     nikaya == 5);
     }
     QVERIFY(s.messages.isEmpty());

@@ -12,6 +12,8 @@ private slots:
     void buildPage();
     void placeholder_data();
     void placeholder();
+    void placeholderShowsNameAsText_data();
+    void placeholderShowsNameAsText();
     void hostStyleSheet();
 };
 
@@ -109,6 +111,30 @@ void TestPageBuilder::placeholder() {
         heading.toUtf8() + "</font> </p> </h3></font>\r</head>\r</HTML>";
     // The notice keeps its own font: the replacements apply to stored content only.
     QCOMPARE(Reader::buildPage(content, s, h), expected);
+}
+
+void TestPageBuilder::placeholderShowsNameAsText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("shown"); // the heading as it must stand in the page
+    QTest::newRow("picture tag") << QStringLiteral("Kinh <img src=http://127.0.0.1:9/x>")
+                                 << QByteArray("Kinh &lt;img src=http://127.0.0.1:9/x&gt;");
+    QTest::newRow("closing the heading") << QStringLiteral("</font></h3><iframe src=file:///etc/passwd>")
+                                         << QByteArray("&lt;/font&gt;&lt;/h3&gt;&lt;iframe src=file:///etc/passwd&gt;");
+    QTest::newRow("ampersand and entity")
+        << QString::fromUtf8("Phẩm A & B &amp;") << QString::fromUtf8("Phẩm A &amp; B &amp;amp;").toUtf8();
+    QTest::newRow("quotes") << QStringLiteral("\"Sagāthā\" 'x'")
+                            << QString::fromUtf8("&quot;Sagāthā&quot; 'x'").toUtf8();
+}
+
+void TestPageBuilder::placeholderShowsNameAsText() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, shown);
+    const PageSettings s{QStringLiteral("#ffffff"), QStringLiteral("Arial"), 0};
+    const QByteArray page = Reader::buildPage(QByteArray(), s, placeholderHeading(true, 1, QString(), name));
+    QCOMPARE(page, "<HTML>\r<head>\r<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" "
+                   "/>\r<font face = \"Segoe UI\">\r<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New "
+                   "Roman\" color=\"#800000\">" +
+                       shown + "</font> </p> </h3></font>\r</head>\r</HTML>");
 }
 
 void TestPageBuilder::hostStyleSheet() {

@@ -1,6 +1,7 @@
 // The sutta view of the main window: pages for suttas and chapters, the content language, margin,
 // zoom, search marks, links, the context menu, keyboard, and the window's composition.
 #include "ReaderTestSupport.h"
+#include "common/RequestListener.h"
 #include "reader/CollectionTreeModel.h"
 
 #include <QClipboard>
@@ -27,6 +28,7 @@ private slots:
     void searchMarks();
     void links_data();
     void links();
+    void placeholderNameShowsAsText();
     void contextMenuAndKeys();
     void otherTranslationButton();
     void keyboardReachesView();
@@ -139,7 +141,7 @@ void TestSuttaView::contentLanguage() {
     QTest::mouseClick(w->btnEng, Qt::LeftButton);
     QCOMPARE(s.dm()->vLanguageSutta, 1);
     QVERIFY(w->btnViet->isChecked() && !w->btnEng->isChecked());
-    QVERIFY(!storedOption("LanguageSutta").isValid());
+    QCOMPARE(storedOption("LanguageSutta").toInt(), 1); // the default stored at start, not the click
     QVERIFY(w->ebContent->html().contains("Như vầy tôi nghe"));
 
     w->show();
@@ -179,17 +181,18 @@ void TestSuttaView::marginAndZoom() {
     QCOMPARE(storedOption("MarginWidth").toInt(), 0);
     QVERIFY(w->ebContent->html().startsWith("<html>"));
 
-    // Zoom moves by 10 without bounds of its own and stores what was asked.
+    // Zoom moves by 10 and stores what the view shows: below the engine's smallest zoom it stays there.
     QList<int> stored;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         w->acZoomOut->trigger();
         stored << storedOption("ZoomPercent").toInt();
     }
-    QCOMPARE(stored, (QList<int>{20, 10, 0, -10}));
-    QCOMPARE(w->ebContent->zoomPercent(), -10);
+    QCOMPARE(stored, (QList<int>{25, 25, 25}));
+    QCOMPARE(w->ebContent->zoomPercent(), 25);
     QCOMPARE(w->ebContent->appliedZoomFactor(), 0.25);
     w->acZoomIn->trigger();
-    QCOMPARE(storedOption("ZoomPercent").toInt(), 0);
+    QCOMPARE(storedOption("ZoomPercent").toInt(), 35);
+    QCOMPARE(w->ebContent->appliedZoomFactor(), 0.35);
 }
 
 void TestSuttaView::searchMarks() {
@@ -251,6 +254,23 @@ void TestSuttaView::links() {
     bool refuse = false;
     emit w->ebContent->refreshRequested(&refuse);
     QVERIFY(refuse);
+}
+
+void TestSuttaView::placeholderNameShowsAsText() {
+    RequestListener listener;
+    QVERIFY(listener.isListening());
+    const QString name = QString::fromUtf8("Phẩm <img src=%1/name-img> <b>x</b>").arg(listener.origin());
+    HtmlView view;
+    view.resize(800, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy done(&view, &HtmlView::documentComplete);
+    const Reader::PageSettings settings{QStringLiteral("#ffffff"), QStringLiteral("Segoe UI"), 0};
+    view.loadHtml(Reader::buildPage(QByteArray(), settings, Reader::placeholderHeading(true, 0, name, QString())));
+    QVERIFY(waitForPage(done));
+    QTest::qWait(1000); // room for a picture load to reach the listener; nothing may arrive
+    QCOMPARE(plainText(&view).trimmed(), name);
+    QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
 }
 
 void TestSuttaView::contextMenuAndKeys() {

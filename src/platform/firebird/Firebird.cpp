@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -23,6 +24,8 @@ using namespace Firebird;
 namespace Fb {
 
 namespace {
+
+std::atomic<int> g_attachments{0};
 
 // Character set ids as the engine numbers them.
 constexpr unsigned kCharsetNone = 0;
@@ -324,6 +327,7 @@ template <typename Open> void openDatabase(Database::Impl *d, const ConnectParam
         IProvider *provider = master()->getDispatcher();
         try {
             d->att = open(st, provider, dpb, file);
+            ++g_attachments;
         } catch (...) {
             dpb->dispose();
             provider->release();
@@ -352,15 +356,29 @@ void Database::create(const ConnectParams &params, const CreateParams &create) {
     });
 }
 
+void setReadOnly(const ConnectParams &params, bool readOnly) {
+    Database db;
+    openDatabase(db.impl(), params, [readOnly](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
+        dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+        return provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
+    db.detach();
+}
+
 void Database::detach() {
     d->path.clear();
     if (!d->att)
         return;
     d->endDependents();
+    --g_attachments; // gone from here on, whether the engine agrees or not
     finish(d->att, [](IAttachment *a) {
         Status st;
         a->detach(&st);
     });
+}
+
+int openAttachments() {
+    return g_attachments.load();
 }
 
 bool Database::isAttached() const {
@@ -377,6 +395,7 @@ struct Transaction::Impl {
     Database *db = nullptr;
     Database::Impl *owner = nullptr; // null once the Database is gone
     ITransaction *tra = nullptr;
+    Transaction::Access access = Transaction::Access::ReadWrite;
 
     void rollbackQuietly() {
         finishQuietly(tra, [](ITransaction *t) {
@@ -386,8 +405,9 @@ struct Transaction::Impl {
     }
 };
 
-Transaction::Transaction(Database &db) : d(std::make_unique<Impl>()) {
+Transaction::Transaction(Database &db, Access access) : d(std::make_unique<Impl>()) {
     d->db = &db;
+    d->access = access;
     d->owner = db.impl();
     d->owner->transactions.push_back(d.get());
 }
@@ -404,8 +424,10 @@ void Transaction::start() {
     IAttachment *att = d->owner ? d->owner->att : nullptr;
     if (!att)
         throw Error(QStringLiteral("Database is not attached"));
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed,
-                                        isc_tpb_rec_version};
+    const unsigned char tpb[] = {isc_tpb_version3,
+                                 d->access == Access::ReadOnly ? (unsigned char)isc_tpb_read
+                                                               : (unsigned char)isc_tpb_write,
+                                 isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
     guarded([&] {
         Status st;
         d->tra = att->startTransaction(&st, sizeof tpb, tpb);
@@ -443,6 +465,10 @@ void Transaction::rollback() {
 
 bool Transaction::isActive() const {
     return d->tra != nullptr;
+}
+
+Transaction::Access Transaction::access() const {
+    return d->access;
 }
 
 Database &Transaction::database() const {

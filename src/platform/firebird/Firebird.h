@@ -8,6 +8,8 @@
 // detaching what must be kept. A Transaction or Statement must not outlive use of its Database object except
 // to be destroyed; a Statement must not outlive its Transaction.
 
+#include "common/Error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -20,18 +22,17 @@
 
 namespace Fb {
 
-class Error : public std::runtime_error {
+class Error : public Vethmora::Error {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Vethmora::Error::Error;
 };
 
 // Must run before the first call into the client library: points the engine's lock folder at a
 // per-user place (FIREBIRD_LOCK) unless the environment already names one. Safe to call repeatedly.
 void prepareEnvironment();
+
+// How many databases this process holds attached right now.
+int openAttachments();
 
 struct ConnectParams {
     QString path; // local absolute path, no server prefix
@@ -71,10 +72,17 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Transaction with the program's parameter block: write, nowait, read_committed, rec_version.
+// Marks a database file read-only (or writable again). Needs the only attachment to the file; a read-only file
+// accepts only read-only transactions and needs no write permission to be read.
+void setReadOnly(const ConnectParams &params, bool readOnly);
+
+// Transaction with the program's parameter block: nowait, read_committed, rec_version, and write unless it is
+// made read-only. A database marked read-only accepts only read-only transactions; a read-only transaction
+// works on any database and can never change it.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class Access { ReadWrite, ReadOnly };
+    explicit Transaction(Database &db, Access access = Access::ReadWrite);
     ~Transaction(); // rolls back when still active
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -84,6 +92,7 @@ public:
     void commitRetaining(); // commit and keep the transaction usable
     void rollback();
     bool isActive() const;
+    Access access() const;
     Database &database() const;
 
     struct Impl;

@@ -30,6 +30,8 @@
 #include <QWebEngineScriptCollection>
 #include <QFontDatabase>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -40,6 +42,9 @@
 namespace {
 
 const char kScheme[] = "vethmora-page";
+// The zoom range of the engine, in percent.
+constexpr int kMinZoomPercent = 25;
+constexpr int kMaxZoomPercent = 500;
 const char kHostStyleScriptName[] = "htmlview-host-style";
 
 // Pages waiting to be served or currently shown, by URL path. Only touched on the GUI thread: the engine calls
@@ -66,6 +71,18 @@ public:
     }
 };
 
+// Every request any of our pages makes passes here. Pages come from the database and are not trusted: what they
+// name on the web, in local files or under any other scheme is never fetched, only what we serve from memory.
+// (data: addresses never get here; the engine decodes them itself without fetching anything.)
+class OwnPagesOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+        if (info.requestUrl().scheme() != QLatin1String(kScheme))
+            info.block(true);
+    }
+};
+
 QUrl pageUrl(const QString &key) {
     QUrl url;
     url.setScheme(QString::fromLatin1(kScheme));
@@ -79,6 +96,7 @@ QWebEngineProfile *sharedProfile() {
         // No storage name: off the record, nothing written to disk.
         profile = new QWebEngineProfile(qApp);
         profile->installUrlSchemeHandler(kScheme, new MemorySchemeHandler(profile));
+        profile->setUrlRequestInterceptor(new OwnPagesOnly(profile));
     }
     return profile;
 }
@@ -92,6 +110,17 @@ void configurePage(QWebEnginePage *page) {
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // Our pages reach neither files nor the web. The request guard on the profile is what really holds;
+    // these keep the engine from even trying.
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    // Addresses of other programs (mail, chat, ...) never start them from a page.
+    s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     // Pages name fonts that may not be installed here; they then fall back to the standard font, which
     // should be the desktop's own sans face rather than the engine's serif default.
     s->setFontFamily(QWebEngineSettings::StandardFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
@@ -267,6 +296,25 @@ private:
     HtmlView *m_owner;
 };
 
+// Takes in a new window a click asked for, only to learn what kind of navigation it is: a link goes on to the
+// owner, anything else (a form sent to a new window) is dropped. It never loads anything and goes at once.
+class NewWindowProbe : public QWebEnginePage {
+public:
+    NewWindowProbe(QWebEngineProfile *profile, HtmlView *owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
+        if (m_owner && isMainFrame && type == NavigationTypeLinkClicked)
+            m_owner->handOnClickedLink(url);
+        m_owner = nullptr;
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<HtmlView> m_owner;
+};
+
 class HtmlFindBar : public QWidget {
 public:
     explicit HtmlFindBar(QWidget *parent) : QWidget(parent) {
@@ -322,8 +370,8 @@ void HtmlView::registerScheme() {
     done = true;
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    // Pages may show pictures from local files; they never run script, so this exposes nothing.
-    scheme.setFlags(QWebEngineUrlScheme::LocalAccessAllowed);
+    // No flags: in particular no local access, so a page cannot show a local file in a frame or a picture.
+    scheme.setFlags({});
     QWebEngineUrlScheme::registerScheme(scheme);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
@@ -358,14 +406,12 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlView::onLoadFinished);
     connect(m_page, &QWebEnginePage::selectionChanged, this, &HtmlView::selectionChanged);
     connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-        // No second window: a link that asks for one is handled like any other link click.
-        const QUrl url = request.requestedUrl();
-        bool cancel = false;
-        emit beforeNavigate(url, &cancel);
-        if (!cancel) {
-            m_approvedUrl = url;
-            m_page->load(url);
-        }
+        // No second window, and nothing loaded here: a link the user clicked is handed on like any other.
+        if (!request.isUserInitiated())
+            return;
+        auto *probe = new NewWindowProbe(sharedProfile(), this);
+        configurePage(probe);
+        request.openIn(probe);
     });
 
     auto find = [this](bool backward) {
@@ -559,8 +605,9 @@ void HtmlView::setFindBarTexts(const QString &findLabel, const QString &next, co
 }
 
 void HtmlView::setZoomPercent(int percent) {
-    m_zoomPercent = percent;
-    m_view->setZoomFactor(qBound(25, percent, 500) / 100.0);
+    // The engine ignores factors outside its range; keeping such a value would report a zoom nobody sees.
+    m_zoomPercent = qBound(kMinZoomPercent, percent, kMaxZoomPercent);
+    m_view->setZoomFactor(m_zoomPercent / 100.0);
 }
 
 qreal HtmlView::appliedZoomFactor() const {
@@ -610,20 +657,7 @@ void HtmlView::saveAs() {
 }
 
 bool HtmlView::saveTo(const QString &path) const {
-    QByteArray bytes = m_html;
-    if (m_page->url().scheme() != schemeName()) {
-        // A page the user navigated to: take the engine's serialisation.
-        QEventLoop loop;
-        auto result = std::make_shared<std::pair<bool, QString>>(false, QString());
-        m_page->toHtml([result, &loop](const QString &html) {
-            result->first = true;
-            result->second = html;
-            loop.quit();
-        });
-        if (!result->first)
-            loop.exec();
-        bytes = result->second.toUtf8();
-    }
+    const QByteArray &bytes = m_html; // the view never shows any other page
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -633,24 +667,29 @@ bool HtmlView::saveTo(const QString &path) const {
 }
 
 bool HtmlView::onNavigationRequest(const QUrl &url, int type, bool isMainFrame) {
+    // The view shows only the pages given to loadHtml(). A page's own frames, refreshes, forms and redirects
+    // go nowhere; back and forward have nothing to go to, the earlier pages being gone from memory.
     if (!isMainFrame)
+        return false;
+    if (type == QWebEnginePage::NavigationTypeTyped && url == m_ownLoadUrl)
         return true;
     if (type == QWebEnginePage::NavigationTypeReload) {
         bool cancel = true; // the page lives in memory only; a reload is allowed only when asked for
         emit refreshRequested(&cancel);
-        return !cancel;
+        return !cancel && url.adjusted(QUrl::RemoveFragment) == m_ownLoadUrl;
     }
-    if (type == QWebEnginePage::NavigationTypeTyped && url == m_ownLoadUrl)
-        return true;
-    if (!m_approvedUrl.isEmpty() && url == m_approvedUrl) {
-        m_approvedUrl.clear();
-        return true;
-    }
-    if (type == QWebEnginePage::NavigationTypeBackForward)
-        return false; // no history: earlier pages are gone from memory
+    if (type == QWebEnginePage::NavigationTypeLinkClicked)
+        handOnClickedLink(url);
+    return false;
+}
+
+void HtmlView::handOnClickedLink(const QUrl &url) {
+    // Only a web address goes on; a file, mail or any other address is dropped here, whatever the owner would do.
+    const QString scheme = url.scheme();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return;
     bool cancel = false;
     emit beforeNavigate(url, &cancel);
-    return !cancel;
 }
 
 void HtmlView::onLoadFinished(bool ok) {

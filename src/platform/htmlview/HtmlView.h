@@ -1,8 +1,9 @@
 #pragma once
 // An HTML view for pages the program builds in memory: the page bytes are served through a private URL
-// scheme (no size limit), page script never runs, and every operation the windows need (host style sheet,
-// selection, word under the mouse, marking, find, zoom, print, save, navigation hooks) is offered here so
-// that no window has to touch the browser engine itself.
+// scheme (no size limit), page script never runs, nothing outside that scheme is ever fetched (no web, no
+// local files), the view never leaves the page it was given, and every operation the windows need (host style
+// sheet, selection, word under the mouse, marking, find, zoom, print, save, navigation hooks) is offered here
+// so that no window has to touch the browser engine itself.
 
 #include <QByteArray>
 #include <QPoint>
@@ -71,8 +72,7 @@ public:
     void setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
                          const QString &matchCase, const QString &notFound);
 
-    // Zoom in percent. Any value is kept as requested and reported back by zoomPercent(); the engine applies it
-    // clamped to its range 25..500.
+    // Zoom in percent, clamped to the engine's range 25..500; zoomPercent() reports the value really shown.
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_zoomPercent; }
     // The factor the engine really uses (0.25 .. 5.0).
@@ -97,8 +97,10 @@ signals:
     // A load finished; documentComplete() only when it succeeded.
     void loadFinished(bool ok);
     void documentComplete();
-    // A navigation the user started (link click, form, page redirect). Set *cancel to keep the page.
-    // Loads made through loadHtml() are not reported.
+    // The user clicked a link to a web address (http or https with a host), in this window or a new one. The
+    // view never goes there itself, whatever the handler leaves in *cancel: opening it elsewhere is the owner's
+    // call. Nothing else is reported: our own loads, and page-made navigations (redirects, refreshes, forms,
+    // frames), which are all refused.
     void beforeNavigate(const QUrl &url, bool *cancel);
     // A reload request (F5); cancelled unless the handler sets *cancel to false.
     void refreshRequested(bool *cancel);
@@ -113,7 +115,9 @@ protected:
 
 private:
     friend class HtmlViewPage;
+    friend class NewWindowProbe;
     bool onNavigationRequest(const QUrl &url, int type, bool isMainFrame);
+    void handOnClickedLink(const QUrl &url);
     void onLoadFinished(bool ok);
     void watchFocusProxy();
     void installHostStyleScript();
@@ -125,7 +129,6 @@ private:
     QByteArray m_html;
     QString m_pageKey;
     QUrl m_ownLoadUrl;
-    QUrl m_approvedUrl; // a new-window link the owner let through, loaded here
     QString m_hostStyleSheet;
     int m_zoomPercent = 100;
     int m_viewId = 0;

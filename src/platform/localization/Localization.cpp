@@ -1,7 +1,8 @@
 #include "Localization.h"
 
+#include "fileio/BoundedRead.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QStringDecoder>
@@ -11,7 +12,7 @@
 namespace {
 
 // Language files are a few hundred kilobytes at most; anything far larger is not one.
-constexpr qint64 kMaxLanguageFileSize = 16 * 1024 * 1024;
+constexpr qint64 kMaxLanguageFileSize = 4 * 1024 * 1024;
 
 QString decode(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -176,12 +177,11 @@ LanguageFile LanguageFile::parse(const QByteArray &bytes) {
 }
 
 std::optional<LanguageFile> LanguageFile::read(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Devices, FIFOs and oversized files are skipped like broken ones.
+    const FileIo::ReadResult read = FileIo::readRegularFile(path, kMaxLanguageFileSize);
+    if (!read.ok())
         return std::nullopt;
-    if (f.size() > kMaxLanguageFileSize)
-        return std::nullopt;
-    LanguageFile file = parse(f.readAll());
+    LanguageFile file = parse(read.data);
     file.m_path = path;
     return file;
 }

@@ -1,9 +1,14 @@
 #include "Registry.h"
 
+#include "fileio/BoundedRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -12,6 +17,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+
+Q_LOGGING_CATEGORY(lcRegistry, "vethmora.registry")
 
 namespace Reg {
 
@@ -94,25 +101,29 @@ QString quoteRegString(const QString &text) {
 
 // Reads a quoted string starting at line[pos] == '"'; pos ends after the closing quote.
 // Only \\ and \" are escapes; any other backslash stands for itself, as regedit reads it.
-bool readQuoted(const QString &line, qsizetype &pos, QString *out) {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+bool readQuoted(QStringView line, qsizetype &pos, QString *out) {
+    if (pos >= line.size() || line[pos] != u'"')
         return false;
-    ++pos;
-    QString text;
+    const qsizetype start = ++pos;
+    QString text; // filled only once an escape shows up; a plain string is copied whole
+    bool escaped = false;
     while (pos < line.size()) {
         const QChar c = line[pos];
-        if (c == QLatin1Char('\\') && pos + 1 < line.size() &&
-            (line[pos + 1] == QLatin1Char('\\') || line[pos + 1] == QLatin1Char('"'))) {
+        if (c == u'\\' && pos + 1 < line.size() && (line[pos + 1] == u'\\' || line[pos + 1] == u'"')) {
+            if (!escaped)
+                text = line.sliced(start, pos - start).toString();
+            escaped = true;
             text.append(line[pos + 1]);
             pos += 2;
             continue;
         }
-        if (c == QLatin1Char('"')) {
+        if (c == u'"') {
+            *out = escaped ? text : line.sliced(start, pos - start).toString();
             ++pos;
-            *out = text;
             return true;
         }
-        text.append(c);
+        if (escaped)
+            text.append(c);
         ++pos;
     }
     return false;
@@ -160,11 +171,6 @@ bool sameName(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isUnder(const QString &path, const QString &parent) {
-    return path.size() > parent.size() && path[parent.size()] == QLatin1Char('\\') &&
-           path.startsWith(parent, Qt::CaseInsensitive);
-}
-
 void checkName(const QString &name) {
     if (hasControlChars(name))
         throw Error(ErrorInvalidData);
@@ -193,6 +199,8 @@ QString systemMessage(int code) {
         return QStringLiteral("Access is denied.");
     case ErrorInvalidData:
         return QStringLiteral("The data is invalid.");
+    case ErrorSharingViolation:
+        return QStringLiteral("The process cannot access the file because it is being used by another process.");
     case ErrorBadKey:
         return QStringLiteral("The configuration registry key is invalid.");
     case ErrorCantOpen:
@@ -271,212 +279,376 @@ QString normalizeKeyPath(const QString &path) {
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
 }
 
+void Hive::writeValues(const QString &path, const QList<QPair<QString, Value>> &values) {
+    for (const auto &[name, value] : values)
+        writeValue(path, name, value);
+}
+
 // ---- RegFile ----
 
-std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error) {
+namespace {
+
+// The decoded lines of a file, as views into `text` or `storage`. A line that is not valid text is
+// left empty and listed in `bad`.
+struct DecodedLines {
+    QString text;
+    QStringList storage;
+    QList<QStringView> lines;
+    QSet<qsizetype> bad;
+};
+
+DecodedLines decodeLines(const QByteArray &data) {
+    // regedit itself writes UTF-16 with a byte order mark; we write UTF-8 and read both.
+    const bool utf16 = data.startsWith("\xFF\xFE");
+    QByteArrayView body(data);
+    if (utf16)
+        body = body.sliced(2);
+    else if (data.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    const auto encoding = utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8;
+    DecodedLines out;
+    {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        out.text = decoder(body);
+        if (!decoder.hasError()) {
+            out.lines = QStringView(out.text).split(u'\n');
+            return out;
+        }
+        out.text.clear();
+    }
+
+    // Some line is not valid text: decode line by line so that only that line is lost.
+    const qsizetype unit = utf16 ? 2 : 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0;; i += unit) {
+        const bool end = i + unit > body.size();
+        if (!end && !(body[i] == '\n' && (!utf16 || body[i + 1] == '\0')))
+            continue;
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        QString line = decoder(body.sliced(start, (end ? body.size() : i) - start));
+        if (decoder.hasError()) {
+            out.bad.insert(out.storage.size());
+            line.clear();
+        }
+        out.storage.append(line);
+        if (end)
+            break;
+        start = i + unit;
+    }
+    for (const QString &line : std::as_const(out.storage))
+        out.lines.append(QStringView(line));
+    return out;
+}
+
+// Names and paths compare without regard to case: indexes hold them case-folded.
+QString fold(const QString &text) {
+    return text.toCaseFolded();
+}
+
+// "A\B\C" gives "A" and "A\B".
+QStringList ancestorsOf(const QString &path) {
+    QStringList out;
+    for (qsizetype pos = path.indexOf(QLatin1Char('\\')); pos > 0; pos = path.indexOf(QLatin1Char('\\'), pos + 1))
+        out.append(path.left(pos));
+    return out;
+}
+
+// Removed entries leave gaps so that positions stay valid; the list is packed once gaps dominate.
+template <typename T> bool worthPacking(qsizetype gaps, const std::vector<T> &list) {
+    return gaps > 16 && gaps * 2 > qsizetype(list.size());
+}
+
+} // namespace
+
+std::optional<RegFile> RegFile::parse(const QByteArray &data, QString *error, QStringList *skipped) {
     auto fail = [error](const QString &why, qsizetype line = -1) -> std::optional<RegFile> {
         if (error)
             *error = line >= 0 ? QStringLiteral("line %1: %2").arg(line + 1).arg(why) : why;
         return std::nullopt;
     };
 
-    // regedit itself writes UTF-16 with a byte order mark; we write UTF-8 and read both.
-    QString text;
-    if (data.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        text = decoder(data.mid(2));
-        if (decoder.hasError())
-            return fail(QStringLiteral("invalid UTF-16 text"));
-    } else {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data);
-        if (decoder.hasError())
-            return fail(QStringLiteral("invalid UTF-8 text"));
-    }
-
-    QStringList lines = text.split(QLatin1Char('\n'));
+    const DecodedLines decoded = decodeLines(data);
+    const QList<QStringView> &lines = decoded.lines;
     qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed().isEmpty())
+    while (i < lines.size() && !decoded.bad.contains(i) && lines[i].trimmed().isEmpty())
         ++i;
     if (i >= lines.size())
         return fail(QStringLiteral("empty file"));
-    const QString header = lines[i].trimmed();
-    if (header != kHeader && header != kOldHeader)
+    const QStringView header = lines[i].trimmed();
+    if (decoded.bad.contains(i) || (header != kHeader && header != kOldHeader))
         return fail(QStringLiteral("not a registry export"), i);
 
+    // A damaged line costs that line alone (or the values of a damaged key line): the rest is kept.
+    auto skip = [skipped](qsizetype line, const QString &why) {
+        if (skipped)
+            skipped->append(QStringLiteral("line %1: %2").arg(line + 1).arg(why));
+    };
+
     RegFile file;
-    QString current; // the key the following values belong to; empty before the first one
+    qsizetype current = -1; // the key the following values belong to; none before the first one
     for (++i; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        if (decoded.bad.contains(i)) {
+            skip(i, QStringLiteral("not valid text"));
+            continue;
+        }
+        const QStringView line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
 
-        if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']')))
-                return fail(QStringLiteral("unterminated key name"), i);
-            QString inner = line.mid(1, line.size() - 2);
-            const bool remove = inner.startsWith(QLatin1Char('-'));
-            const QString path = normalizeKeyPath(remove ? inner.mid(1) : inner);
-            if (path.isEmpty())
-                return fail(QStringLiteral("empty key name"), i);
-            if (remove) {
-                file.removeKey(path);
-                current.clear();
-            } else {
-                file.createKey(path);
-                current = path;
+        if (line.startsWith(u'[')) {
+            // Until the next good key line, values have no key to go to.
+            current = -1;
+            if (!line.endsWith(u']')) {
+                skip(i, QStringLiteral("unterminated key name"));
+                continue;
             }
+            const QStringView inner = line.sliced(1, line.size() - 2);
+            const bool remove = inner.startsWith(u'-');
+            const QString path = normalizeKeyPath((remove ? inner.sliced(1) : inner).toString());
+            if (path.isEmpty()) {
+                skip(i, QStringLiteral("empty key name"));
+                continue;
+            }
+            if (remove)
+                file.removeKey(path);
+            else
+                current = file.keyIndexFor(path);
             continue;
         }
 
-        if (current.isEmpty())
-            return fail(QStringLiteral("value outside a key"), i);
+        if (current < 0) {
+            skip(i, QStringLiteral("value outside a key"));
+            continue;
+        }
+        Key &key = *file.m_keys[size_t(current)];
 
         qsizetype pos = 0;
         QString name;
-        if (line.startsWith(QLatin1Char('@')))
+        if (line.startsWith(u'@'))
             pos = 1;
-        else if (!readQuoted(line, pos, &name))
-            return fail(QStringLiteral("bad value name"), i);
+        else if (!readQuoted(line, pos, &name)) {
+            skip(i, QStringLiteral("bad value name"));
+            continue;
+        }
         while (pos < line.size() && line[pos].isSpace())
             ++pos;
-        if (pos >= line.size() || line[pos] != QLatin1Char('='))
-            return fail(QStringLiteral("missing '='"), i);
-        QString dataText = line.mid(pos + 1).trimmed();
-
-        if (dataText == QLatin1String("-")) {
-            file.removeValue(current, name);
+        if (pos >= line.size() || line[pos] != u'=') {
+            skip(i, QStringLiteral("missing '='"));
             continue;
         }
-        if (dataText.startsWith(QLatin1Char('"'))) {
+        const QStringView dataText = line.sliced(pos + 1).trimmed();
+
+        if (dataText == u"-") {
+            removeFrom(key, name);
+            continue;
+        }
+        if (dataText.startsWith(u'"')) {
             qsizetype p = 0;
             QString str;
-            if (!readQuoted(dataText, p, &str) || !dataText.mid(p).trimmed().isEmpty())
-                return fail(QStringLiteral("bad string"), i);
-            file.setValue(current, name, Value::string(str));
+            if (!readQuoted(dataText, p, &str) || !dataText.sliced(p).trimmed().isEmpty()) {
+                skip(i, QStringLiteral("bad string"));
+                continue;
+            }
+            setIn(key, name, Value::string(str));
             continue;
         }
-        if (dataText.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            const QString digits = dataText.mid(6).trimmed();
+        if (dataText.startsWith(u"dword:", Qt::CaseInsensitive)) {
+            const QStringView digits = dataText.sliced(6).trimmed();
             bool ok = false;
             const quint32 number = digits.toUInt(&ok, 16);
-            if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(QLatin1Char('+')))
-                return fail(QStringLiteral("bad dword"), i);
-            file.setValue(current, name, Value::dword(number));
+            if (!ok || digits.isEmpty() || digits.size() > 8 || digits.startsWith(u'+')) {
+                skip(i, QStringLiteral("bad dword"));
+                continue;
+            }
+            setIn(key, name, Value::dword(number));
             continue;
         }
-        if (dataText.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            while (dataText.endsWith(QLatin1Char('\\'))) {
-                dataText.chop(1);
-                if (++i >= lines.size())
-                    return fail(QStringLiteral("unterminated hex data"), i - 1);
-                dataText += lines[i].trimmed();
-            }
-            quint32 rawType = kRegBinary;
-            QString rest = dataText.mid(3);
-            if (rest.startsWith(QLatin1Char('('))) {
-                const qsizetype close = rest.indexOf(QLatin1Char(')'));
-                bool ok = false;
-                rawType = close > 1 ? rest.mid(1, close - 1).toUInt(&ok, 16) : 0;
-                if (!ok)
-                    return fail(QStringLiteral("bad hex type"), i);
-                rest = rest.mid(close + 1);
-            }
-            if (!rest.startsWith(QLatin1Char(':')))
-                return fail(QStringLiteral("bad hex data"), i);
-            rest = rest.mid(1).trimmed();
-            QByteArray bytes;
-            if (!rest.isEmpty()) {
-                const QStringList parts = rest.split(QLatin1Char(','));
-                for (qsizetype k = 0; k < parts.size(); ++k) {
-                    const QString part = parts[k].trimmed();
-                    // regedit leaves a trailing comma at the end of some lists.
-                    if (part.isEmpty() && k == parts.size() - 1 && k > 0)
-                        break;
-                    bool ok = false;
-                    const uint byte = part.toUInt(&ok, 16);
-                    if (!ok || part.size() > 2 || byte > 0xFF)
-                        return fail(QStringLiteral("bad hex byte"), i);
-                    bytes.append(char(byte));
+        if (dataText.startsWith(u"hex", Qt::CaseInsensitive)) {
+            // The continuation lines belong to this value, good or bad.
+            const qsizetype first = i;
+            QString hexText = dataText.toString();
+            bool broken = false;
+            while (hexText.endsWith(QLatin1Char('\\'))) {
+                hexText.chop(1);
+                if (i + 1 >= lines.size()) {
+                    broken = true;
+                    break;
                 }
+                ++i;
+                broken = broken || decoded.bad.contains(i);
+                hexText += lines[i].trimmed();
             }
-            file.setValue(current, name, valueFromRaw(rawType, bytes));
+            if (broken) {
+                skip(first, QStringLiteral("unterminated hex data"));
+                continue;
+            }
+            const auto value = parseHexData(hexText);
+            if (!value) {
+                skip(first, QStringLiteral("bad hex data"));
+                continue;
+            }
+            setIn(key, name, *value);
             continue;
         }
-        return fail(QStringLiteral("unknown value data"), i);
+        skip(i, QStringLiteral("unknown value data"));
     }
     return file;
 }
 
+std::optional<Value> RegFile::parseHexData(const QString &dataText) {
+    quint32 rawType = kRegBinary;
+    QString rest = dataText.mid(3);
+    if (rest.startsWith(QLatin1Char('('))) {
+        const qsizetype close = rest.indexOf(QLatin1Char(')'));
+        bool ok = false;
+        rawType = close > 1 ? rest.mid(1, close - 1).toUInt(&ok, 16) : 0;
+        if (!ok)
+            return std::nullopt;
+        rest = rest.mid(close + 1);
+    }
+    if (!rest.startsWith(QLatin1Char(':')))
+        return std::nullopt;
+    rest = rest.mid(1).trimmed();
+    QByteArray bytes;
+    if (!rest.isEmpty()) {
+        const QStringList parts = rest.split(QLatin1Char(','));
+        bytes.reserve(parts.size());
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            const QString part = parts[k].trimmed();
+            // regedit leaves a trailing comma at the end of some lists.
+            if (part.isEmpty() && k == parts.size() - 1 && k > 0)
+                break;
+            bool ok = false;
+            const uint byte = part.toUInt(&ok, 16);
+            if (!ok || part.size() > 2 || byte > 0xFF)
+                return std::nullopt;
+            bytes.append(char(byte));
+        }
+    }
+    return valueFromRaw(rawType, bytes);
+}
+
 QByteArray RegFile::serialize() const {
     QString out = kHeader + QLatin1String(kEol) + QLatin1String(kEol);
-    for (const Key &key : m_keys) {
-        out += QLatin1Char('[') + key.path + QLatin1Char(']') + QLatin1String(kEol);
-        for (const auto &[name, value] : key.values)
-            out += formatValue(name, value) + QLatin1String(kEol);
+    for (const auto &key : m_keys) {
+        if (!key)
+            continue;
+        out += QLatin1Char('[') + key->path + QLatin1Char(']') + QLatin1String(kEol);
+        for (const auto &entry : key->values)
+            if (entry)
+                out += formatValue(entry->name, entry->value) + QLatin1String(kEol);
         out += QLatin1String(kEol);
     }
     return out.toUtf8();
 }
 
-RegFile::Key *RegFile::findKey(const QString &fullPath) {
-    for (Key &key : m_keys)
-        if (sameName(key.path, fullPath))
-            return &key;
-    return nullptr;
+const RegFile::Key *RegFile::findKey(const QString &normalizedPath) const {
+    const auto it = m_keyIndex.constFind(fold(normalizedPath));
+    return it == m_keyIndex.cend() ? nullptr : &*m_keys[size_t(*it)];
 }
 
-const RegFile::Key *RegFile::findKey(const QString &fullPath) const {
-    for (const Key &key : m_keys)
-        if (sameName(key.path, fullPath))
-            return &key;
-    return nullptr;
+qsizetype RegFile::keyIndexFor(const QString &normalizedPath) {
+    const QString folded = fold(normalizedPath);
+    if (const auto it = m_keyIndex.constFind(folded); it != m_keyIndex.cend())
+        return *it;
+    const qsizetype index = qsizetype(m_keys.size());
+    m_keys.push_back(Key{normalizedPath, {}, {}, 0});
+    m_keyIndex.insert(folded, index);
+    for (const QString &ancestor : ancestorsOf(folded))
+        ++m_descendants[ancestor];
+    return index;
+}
+
+void RegFile::setIn(Key &key, const QString &name, const Value &value) {
+    const QString folded = fold(name);
+    if (const auto it = key.index.constFind(folded); it != key.index.cend()) {
+        key.values[size_t(*it)]->value = value; // replaced in place, as regedit does
+        return;
+    }
+    key.index.insert(folded, qsizetype(key.values.size()));
+    key.values.push_back(Entry{name, value});
+}
+
+void RegFile::removeFrom(Key &key, const QString &name) {
+    const auto it = key.index.find(fold(name));
+    if (it == key.index.end())
+        return;
+    key.values[size_t(*it)].reset();
+    key.index.erase(it);
+    if (!worthPacking(++key.gaps, key.values))
+        return;
+    std::vector<std::optional<Entry>> packed;
+    packed.reserve(key.index.size());
+    for (auto &entry : key.values)
+        if (entry) {
+            key.index[fold(entry->name)] = qsizetype(packed.size());
+            packed.push_back(std::move(entry));
+        }
+    key.values = std::move(packed);
+    key.gaps = 0;
 }
 
 bool RegFile::keyExists(const QString &fullPath) const {
     const QString path = normalizeKeyPath(fullPath);
-    for (const Key &key : m_keys)
-        if (sameName(key.path, path) || isUnder(key.path, path))
-            return true;
-    return false;
+    return findKey(path) || m_descendants.value(fold(path)) > 0;
 }
 
 void RegFile::createKey(const QString &fullPath) {
-    const QString path = normalizeKeyPath(fullPath);
-    if (!findKey(path))
-        m_keys.append(Key{path, {}});
+    keyIndexFor(normalizeKeyPath(fullPath));
 }
 
 std::optional<Value> RegFile::value(const QString &fullPath, const QString &name) const {
     const Key *key = findKey(normalizeKeyPath(fullPath));
     if (!key)
         return std::nullopt;
-    for (const auto &[n, v] : key->values)
-        if (sameName(n, name))
-            return v;
-    return std::nullopt;
+    const auto it = key->index.constFind(fold(name));
+    if (it == key->index.cend())
+        return std::nullopt;
+    return key->values[size_t(*it)]->value;
 }
 
 void RegFile::setValue(const QString &fullPath, const QString &name, const Value &value) {
-    createKey(fullPath);
-    Key *key = findKey(normalizeKeyPath(fullPath));
-    for (auto &entry : key->values) {
-        if (sameName(entry.first, name)) {
-            entry.second = value;
-            return;
-        }
-    }
-    key->values.append({name, value});
+    setIn(*m_keys[size_t(keyIndexFor(normalizeKeyPath(fullPath)))], name, value);
 }
 
 void RegFile::removeKey(const QString &fullPath) {
-    const QString path = normalizeKeyPath(fullPath);
-    m_keys.removeIf([&](const Key &key) { return sameName(key.path, path) || isUnder(key.path, path); });
+    const QString folded = fold(normalizeKeyPath(fullPath));
+    QList<qsizetype> doomed;
+    if (const auto it = m_keyIndex.constFind(folded); it != m_keyIndex.cend())
+        doomed.append(*it);
+    // Only a key with stored keys below it needs the search for them.
+    if (m_descendants.value(folded) > 0) {
+        const QString prefix = folded + QLatin1Char('\\');
+        for (auto it = m_keyIndex.cbegin(); it != m_keyIndex.cend(); ++it)
+            if (it.key().startsWith(prefix))
+                doomed.append(*it);
+    }
+    for (const qsizetype index : doomed) {
+        const QString path = fold(m_keys[size_t(index)]->path);
+        for (const QString &ancestor : ancestorsOf(path))
+            if (--m_descendants[ancestor] <= 0)
+                m_descendants.remove(ancestor);
+        m_keyIndex.remove(path);
+        m_keys[size_t(index)].reset();
+        ++m_keyGaps;
+    }
+    if (!worthPacking(m_keyGaps, m_keys))
+        return;
+    std::vector<std::optional<Key>> packed;
+    packed.reserve(m_keyIndex.size());
+    for (auto &key : m_keys)
+        if (key) {
+            m_keyIndex[fold(key->path)] = qsizetype(packed.size());
+            packed.push_back(std::move(key));
+        }
+    m_keys = std::move(packed);
+    m_keyGaps = 0;
 }
 
 void RegFile::removeValue(const QString &fullPath, const QString &name) {
-    if (Key *key = findKey(normalizeKeyPath(fullPath)))
-        key->values.removeIf([&](const auto &entry) { return sameName(entry.first, name); });
+    const auto it = m_keyIndex.constFind(fold(normalizeKeyPath(fullPath)));
+    if (it != m_keyIndex.cend())
+        removeFrom(*m_keys[size_t(*it)], name);
 }
 
 // ---- FileHive ----
@@ -494,26 +666,73 @@ QString FileHive::fullPath(const QString &path) const {
 
 FileHive::Loaded FileHive::load() const {
     Loaded loaded;
-    QFile file(m_filePath);
-    if (!file.exists())
+    const FileIo::ReadResult read = FileIo::readRegularFile(m_filePath, kMaxFileSize);
+    loaded.stamp = read.stamp;
+    switch (read.status) {
+    case FileIo::ReadStatus::Missing:
+        loaded.state = State::Missing;
+        loaded.stamp.reset();
         return loaded;
-    if (!file.open(QIODevice::ReadOnly)) {
-        loaded.corrupt = true;
+    case FileIo::ReadStatus::Ok:
+        break;
+    case FileIo::ReadStatus::NotRegular:
+        // A device or FIFO is never read, copied or replaced: reads see nothing, writes fail.
+        qCWarning(lcRegistry, "Settings file %s is not a regular file; it is left alone", qPrintable(m_filePath));
+        loaded.state = State::Refused;
+        return loaded;
+    case FileIo::ReadStatus::TooLarge:
+    case FileIo::ReadStatus::Unreadable:
+        qCWarning(lcRegistry, "Settings file %s cannot be read: %s", qPrintable(m_filePath), qPrintable(read.errorString));
+        loaded.state = State::Damaged;
+        // An unreadable file may become readable without changing on disk: no reuse.
+        loaded.cacheable = read.status == FileIo::ReadStatus::TooLarge;
         return loaded;
     }
-    if (auto parsed = RegFile::parse(file.readAll()))
+
+    QString error;
+    QStringList skipped;
+    if (auto parsed = RegFile::parse(read.data, &error, &skipped)) {
         loaded.file = std::move(*parsed);
-    else
-        loaded.corrupt = true;
+        loaded.state = skipped.isEmpty() ? State::Good : State::Damaged;
+        for (const QString &line : std::as_const(skipped))
+            qCWarning(lcRegistry, "Settings file %s: %s skipped", qPrintable(m_filePath), qPrintable(line));
+    } else {
+        qCWarning(lcRegistry, "Settings file %s: %s; read as empty", qPrintable(m_filePath), qPrintable(error));
+        loaded.state = State::Damaged;
+    }
     return loaded;
 }
 
-void FileHive::save(const Loaded &loaded) {
-    const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath()))
+const RegFile &FileHive::current() {
+    // Another copy of the program may have rewritten the file since it was parsed here.
+    const auto stamp = FileIo::stampOf(m_filePath);
+    if (!m_cache || !m_cache->cacheable || m_cache->stamp != stamp)
+        m_cache = load();
+    return m_cache->file;
+}
+
+void FileHive::modify(const std::function<bool(RegFile &)> &change) {
+    if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath()))
         throw Error(ErrorCantWrite);
 
-    if (loaded.corrupt && QFile::exists(m_filePath)) {
+    // Read, change and replace under one lock, so that a write of another copy is never lost.
+    QLockFile lock(m_filePath + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    if (!lock.tryLock(kLockTimeoutMs))
+        throw Error(lock.error() == QLockFile::LockFailedError ? ErrorSharingViolation : ErrorCantWrite);
+
+    Loaded loaded = load(); // always afresh inside the lock
+    if (loaded.state == State::Refused) {
+        m_cache = std::move(loaded);
+        throw Error(ErrorAccessDenied);
+    }
+    if (!change(loaded.file)) {
+        m_cache = std::move(loaded);
+        return;
+    }
+    m_cache.reset();
+
+    if (loaded.state == State::Damaged && QFile::exists(m_filePath)) {
         // Whatever the user had there is kept before it is replaced.
         QString copy = m_filePath + QStringLiteral(".bad");
         for (int n = 2; QFile::exists(copy); ++n)
@@ -526,14 +745,26 @@ void FileHive::save(const Loaded &loaded) {
     if (!out.open(QIODevice::WriteOnly))
         throw Error(ErrorCantWrite);
     const QByteArray data = loaded.file.serialize();
-    if (out.write(data) != data.size() || !out.commit())
+    if (out.write(data) != data.size() || !out.flush())
         throw Error(ErrorCantWrite);
+    const auto written = FileIo::stampOfHandle(int(out.handle()));
+    if (!out.commit())
+        throw Error(ErrorCantWrite);
+
+    // What was written is kept as parsed, as long as the file on disk is the one written here.
+    const auto stamp = FileIo::stampOf(m_filePath);
+    if (written && stamp && written->device == stamp->device && written->inode == stamp->inode) {
+        loaded.state = State::Good;
+        loaded.stamp = stamp;
+        loaded.cacheable = true;
+        m_cache = std::move(loaded);
+    }
 }
 
 bool FileHive::keyExists(const QString &path) {
     if (normalizeKeyPath(path).isEmpty())
         return true;
-    return load().file.keyExists(fullPath(path));
+    return current().keyExists(fullPath(path));
 }
 
 void FileHive::createKey(const QString &path) {
@@ -541,24 +772,40 @@ void FileHive::createKey(const QString &path) {
         throw Error(ErrorBadKey);
     if (normalizeKeyPath(path).isEmpty())
         return;
-    Loaded loaded = load();
-    if (loaded.file.keyExists(fullPath(path)))
+    const QString full = fullPath(path);
+    if (current().keyExists(full))
         return;
-    loaded.file.createKey(fullPath(path));
-    save(loaded);
+    modify([&](RegFile &file) {
+        if (file.keyExists(full))
+            return false;
+        file.createKey(full);
+        return true;
+    });
 }
 
 std::optional<Value> FileHive::readValue(const QString &path, const QString &name) {
-    return load().file.value(fullPath(path), name);
+    return current().value(fullPath(path), name);
 }
 
 void FileHive::writeValue(const QString &path, const QString &name, const Value &value) {
-    checkName(name);
+    store(path, {{name, value}});
+}
+
+void FileHive::writeValues(const QString &path, const QList<QPair<QString, Value>> &values) {
+    store(path, values);
+}
+
+void FileHive::store(const QString &path, const QList<QPair<QString, Value>> &values) {
+    for (const auto &entry : values)
+        checkName(entry.first);
     if (hasControlChars(path))
         throw Error(ErrorBadKey);
-    Loaded loaded = load();
-    loaded.file.setValue(fullPath(path), name, value);
-    save(loaded);
+    const QString full = fullPath(path);
+    modify([&](RegFile &file) {
+        for (const auto &[name, value] : values)
+            file.setValue(full, name, value);
+        return true;
+    });
 }
 
 // ---- AutostartHive ----
@@ -566,6 +813,8 @@ void FileHive::writeValue(const QString &path, const QString &name, const Value 
 namespace {
 
 const QString kAutorunValue = QStringLiteral("Vethmora");
+// Our entry is five short lines; anything far larger is not one.
+constexpr qint64 kMaxDesktopFileSize = 64 * 1024;
 
 // Desktop-entry "string" escapes.
 QString escapeDesktopString(const QString &text) {
@@ -735,10 +984,10 @@ void AutostartHive::createKey(const QString &path) {
 std::optional<Value> AutostartHive::readValue(const QString &path, const QString &name) {
     if (!isRunKey(path) || !sameName(name, kAutorunValue))
         return std::nullopt;
-    QFile file(m_desktopFilePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const FileIo::ReadResult read = FileIo::readRegularFile(m_desktopFilePath, kMaxDesktopFileSize);
+    if (!read.ok())
         return std::nullopt;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(read.data).split(QLatin1Char('\n'));
 
     bool inEntry = false, sawEntry = false, hidden = false;
     QString exec;
@@ -886,9 +1135,15 @@ std::shared_ptr<Hive> hive(Root root) {
 #ifdef Q_OS_WIN
     return std::make_shared<WinHive>(root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
 #else
-    // Built per call so that the locations follow XDG_CONFIG_HOME as it is now.
-    if (root == Root::CurrentUser)
-        return std::make_shared<FileHive>(FileHive::defaultFilePath());
+    // The locations follow XDG_CONFIG_HOME as it is now. One hive serves each settings file, so
+    // every key opened on it shares the parsed file.
+    if (root == Root::CurrentUser) {
+        static std::shared_ptr<FileHive> shared;
+        const QString path = FileHive::defaultFilePath();
+        if (!shared || shared->filePath() != path)
+            shared = std::make_shared<FileHive>(path);
+        return shared;
+    }
     return std::make_shared<AutostartHive>(AutostartHive::defaultDesktopFilePath());
 #endif
 }
@@ -976,6 +1231,10 @@ void RegKey::writeBinary(const QString &name, const QByteArray &bytes) {
 
 void RegKey::writeValue(const QString &name, const Value &value) {
     m_hive->writeValue(m_path, name, value);
+}
+
+void RegKey::writeValues(const QList<QPair<QString, Value>> &values) {
+    m_hive->writeValues(m_path, values);
 }
 
 } // namespace Reg

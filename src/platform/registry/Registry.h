@@ -3,14 +3,21 @@
 // live in one file in the registry export format, and the machine-wide Run value maps to the
 // user's autostart entry. Every failure throws Reg::Error with a system-like message.
 
+#include "common/Error.h"
+#include "fileio/BoundedRead.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace Reg {
 
@@ -20,6 +27,7 @@ enum ErrorCode : int {
     ErrorFileNotFound = 2,
     ErrorAccessDenied = 5,
     ErrorInvalidData = 13,
+    ErrorSharingViolation = 32,
     ErrorBadKey = 1010,
     ErrorCantOpen = 1011,
     ErrorCantRead = 1012,
@@ -29,17 +37,14 @@ enum ErrorCode : int {
 // The system's message for an error code (FormatMessage on Windows, the same texts elsewhere).
 QString systemMessage(int code);
 
-class Error : public std::runtime_error {
+class Error : public Vethmora::Error {
 public:
     explicit Error(int code) : Error(code, systemMessage(code)) {}
-    Error(int code, const QString &message)
-        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+    Error(int code, const QString &message) : Vethmora::Error(message), m_code(code) {}
     int code() const { return m_code; }
-    QString message() const { return m_message; }
 
 private:
     int m_code;
-    QString m_message;
 };
 
 enum class Root { CurrentUser, LocalMachine };
@@ -79,19 +84,20 @@ public:
     virtual void createKey(const QString &path) = 0;                                           // throws
     virtual std::optional<Value> readValue(const QString &path, const QString &name) = 0;      // throws
     virtual void writeValue(const QString &path, const QString &name, const Value &value) = 0; // throws
+    // Several values as one change, where the storage can do that; value by value otherwise.
+    virtual void writeValues(const QString &path, const QList<QPair<QString, Value>> &values); // throws
 };
 
 // The contents of a registry export file. Sections keep the order they were read or created in,
-// values keep theirs; names compare without regard to case.
+// values keep theirs; names compare without regard to case. Keys and values are indexed by their
+// case-folded names, so reading a file and every look-up take time in proportion to their size.
 class RegFile {
 public:
-    struct Key {
-        QString path; // full path with the root name, normalised
-        QList<QPair<QString, Value>> values;
-    };
-
-    // Returns nullopt (and a reason in *error) when the data is not a registry export.
-    static std::optional<RegFile> parse(const QByteArray &data, QString *error = nullptr);
+    // Returns nullopt (and a reason in *error) when the data is not a registry export: no header.
+    // A damaged line of an export is skipped with a note in *skipped ("line N: why"); a damaged key
+    // line loses the values under it, up to the next key line.
+    static std::optional<RegFile> parse(const QByteArray &data, QString *error = nullptr,
+                                        QStringList *skipped = nullptr);
     QByteArray serialize() const;
 
     bool keyExists(const QString &fullPath) const; // also true for the parents of a stored key
@@ -100,19 +106,48 @@ public:
     void setValue(const QString &fullPath, const QString &name, const Value &value);
     void removeKey(const QString &fullPath); // with its subkeys
     void removeValue(const QString &fullPath, const QString &name);
-    const QList<Key> &keys() const { return m_keys; }
 
 private:
-    Key *findKey(const QString &fullPath);
-    const Key *findKey(const QString &fullPath) const;
-    QList<Key> m_keys;
+    struct Entry {
+        QString name;
+        Value value;
+    };
+    struct Key {
+        QString path;                             // full path with the root name, normalised
+        std::vector<std::optional<Entry>> values; // a removed value leaves a gap until the list is packed
+        QHash<QString, qsizetype> index;          // folded name -> position in values
+        qsizetype gaps = 0;
+    };
+
+    static std::optional<Value> parseHexData(const QString &dataText);
+    static void setIn(Key &key, const QString &name, const Value &value);
+    static void removeFrom(Key &key, const QString &name);
+    const Key *findKey(const QString &normalizedPath) const;
+    qsizetype keyIndexFor(const QString &normalizedPath); // creates the key when missing
+
+    std::vector<std::optional<Key>> m_keys; // a removed key leaves a gap until the list is packed
+    QHash<QString, qsizetype> m_keyIndex;   // folded path -> position in m_keys
+    QHash<QString, int> m_descendants;      // folded path -> number of stored keys below it
+    qsizetype m_keyGaps = 0;
 };
 
-// HKEY_CURRENT_USER kept in a registry export file. The file is read for every operation and
-// rewritten atomically for every change; a file that cannot be parsed reads as empty and is
-// copied aside (".bad") before it is first replaced.
+// HKEY_CURRENT_USER kept in a registry export file. The parsed file is kept and read again only when
+// the file on disk changed (size, times, inode), since another copy of the program may write it.
+// Every change locks the file (a ".lock" beside it), reads it afresh, and replaces it atomically, so
+// two copies never lose each other's writes.
+// - A damaged file (lines that cannot be read, no export header, unreadable, larger than
+//   kMaxFileSize) reads as what could be read, and is copied aside (".bad") before it is replaced.
+// - Anything but a regular file there (a device, a FIFO, a directory) is never read nor replaced:
+//   it reads as empty and every write fails with ErrorAccessDenied.
 class FileHive : public Hive {
 public:
+    // The real file holds a few kilobytes; nothing near this size is the program's own.
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+    // How long a write waits for another copy's write; then it fails with ErrorSharingViolation.
+    static constexpr int kLockTimeoutMs = 5000;
+    // A lock older than this, or left by a process that has gone, is taken over.
+    static constexpr int kStaleLockMs = 30000;
+
     explicit FileHive(const QString &filePath, const QString &rootName = QStringLiteral("HKEY_CURRENT_USER"));
     QString filePath() const { return m_filePath; }
 
@@ -120,21 +155,29 @@ public:
     void createKey(const QString &path) override;
     std::optional<Value> readValue(const QString &path, const QString &name) override;
     void writeValue(const QString &path, const QString &name, const Value &value) override;
+    void writeValues(const QString &path, const QList<QPair<QString, Value>> &values) override;
 
     // "$XDG_CONFIG_HOME/Tressilo/Vethmora.reg" (~/.config when unset).
     static QString defaultFilePath();
 
 private:
+    enum class State { Missing, Good, Damaged, Refused };
     struct Loaded {
         RegFile file;
-        bool corrupt = false;
+        State state = State::Missing;
+        std::optional<FileIo::FileStamp> stamp; // of the file that was read; none when missing
+        bool cacheable = true;
     };
     Loaded load() const;
-    void save(const Loaded &loaded);
+    const RegFile &current();
+    // Runs `change` on the file read afresh under the lock; saves when it returns true.
+    void modify(const std::function<bool(RegFile &)> &change);
+    void store(const QString &path, const QList<QPair<QString, Value>> &values);
     QString fullPath(const QString &path) const;
 
     QString m_filePath;
     QString m_rootName;
+    std::optional<Loaded> m_cache;
 };
 
 // HKEY_LOCAL_MACHINE away from Windows: only the Run key exists, and only its "Vethmora" string
@@ -196,6 +239,8 @@ public:
     void writeBool(const QString &name, bool flag); // 1 or 0
     void writeBinary(const QString &name, const QByteArray &bytes);
     void writeValue(const QString &name, const Value &value);
+    // Several values in one change of the store (one locked rewrite of the settings file).
+    void writeValues(const QList<QPair<QString, Value>> &values);
 
 private:
     Value typed(const QString &name, ValueType wanted) const;

@@ -1,7 +1,8 @@
 #include "Skins.h"
 
+#include "fileio/BoundedRead.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QRegularExpression>
@@ -12,6 +13,9 @@
 #include <memory>
 
 namespace {
+
+// The shipped collection is under 100 KB; a file far beyond that is not a skin collection.
+constexpr qint64 kMaxSkinFileSize = 16 * 1024 * 1024;
 
 const QString kFusion = QStringLiteral("Fusion");
 
@@ -309,17 +313,13 @@ const Skin *SkinCollection::find(const QString &name) const {
 
 bool SkinManager::load(const QString &path) {
     m_collection.reset();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("Cannot open the skin file \"%1\": %2").arg(path, file.errorString());
+    // Only a regular file of sane size is read: a device or FIFO there would block or never end.
+    const FileIo::ReadResult read = FileIo::readRegularFile(path, kMaxSkinFileSize);
+    if (!read.ok()) {
+        m_error = QStringLiteral("Cannot read the skin file \"%1\": %2").arg(path, read.errorString);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_error = QStringLiteral("Cannot read the skin file \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    return loadFromData(bytes, path);
+    return loadFromData(read.data, path);
 }
 
 bool SkinManager::loadFromData(const QByteArray &bytes, const QString &sourceName) {

@@ -70,8 +70,9 @@ private:
 
 class SkinManager {
 public:
-    // Reads a collection file, replacing what was loaded before. On failure the manager holds no
-    // skins and errorString() tells why; the look on screen does not change either way.
+    // Reads a collection file, replacing what was loaded before. Only a regular file of at most
+    // 16 MB is read. On failure the manager holds no skins and errorString() tells why; the look on
+    // screen does not change either way.
     bool load(const QString &path);
     bool loadFromData(const QByteArray &bytes, const QString &sourceName = QStringLiteral("skin data"));
     QString errorString() const { return m_error; }

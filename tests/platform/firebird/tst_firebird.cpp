@@ -72,6 +72,7 @@ private slots:
     void typedValues();
     void parameterConversions();
     void transactions();
+    void readOnlyAccess();
     void attachErrors_data();
     void attachErrors();
     void nowaitConflictFailsAtOnce();
@@ -379,6 +380,57 @@ void TestFirebird::transactions() {
         delete tr;
     }
     QCOMPARE(count(), 1);
+}
+
+void TestFirebird::readOnlyAccess() {
+    TempDb t;
+    t.exec(QStringLiteral("CREATE TABLE R (ID INTEGER)"));
+    t.exec(QStringLiteral("INSERT INTO R VALUES (7)"));
+    auto firstId = [](Database &db, Transaction &tr) {
+        Statement st(db, tr);
+        st.prepare(QStringLiteral("SELECT ID FROM R"));
+        st.execute();
+        return st.fetch() ? st.asInt(QStringLiteral("ID")) : -1;
+    };
+    {
+        // A read-only transaction reads, and never writes, even on a writable file.
+        Transaction tr(t.db, Transaction::Access::ReadOnly);
+        QCOMPARE(tr.access(), Transaction::Access::ReadOnly);
+        tr.start();
+        QCOMPARE(firstId(t.db, tr), 7);
+        QVERIFY_THROWS_EXCEPTION(Error, executeImmediate(t.db, tr, QStringLiteral("INSERT INTO R VALUES (8)")));
+    }
+    t.db.detach();
+
+    Fb::setReadOnly(t.params, true);
+#ifndef Q_OS_WIN
+    // A read-only database is read without write permission on the file.
+    QVERIFY(::chmod(QFile::encodeName(t.params.path).constData(), 0444) == 0);
+#endif
+    Database db;
+    db.attach(t.params);
+    {
+        Transaction writer(db);
+        try {
+            writer.start();
+            executeImmediate(db, writer, QStringLiteral("INSERT INTO R VALUES (8)"));
+            QFAIL("a read-only database took a write");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(QLatin1String("read-only")), qPrintable(e.message()));
+        }
+    }
+    Transaction reader(db, Transaction::Access::ReadOnly);
+    reader.start();
+    QCOMPARE(firstId(db, reader), 7);
+    reader.commit();
+    db.detach();
+
+#ifndef Q_OS_WIN
+    QVERIFY(::chmod(QFile::encodeName(t.params.path).constData(), 0644) == 0);
+#endif
+    Fb::setReadOnly(t.params, false);
+    t.db.attach(t.params);
+    t.exec(QStringLiteral("INSERT INTO R VALUES (9)"));
 }
 
 void TestFirebird::attachErrors_data() {

@@ -1,11 +1,13 @@
 // HtmlView over the browser engine, driven offscreen.
 
+#include "common/RequestListener.h"
 #include "htmlview/HtmlView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -89,6 +92,60 @@ QPoint elementCentre(HtmlView &view, const QString &id) {
     return QPoint(qRound(xy[0].toDouble() * zoom), qRound(xy[1].toDouble() * zoom));
 }
 
+// Matches of text in the page and all its frames, as the engine's find sees them.
+int findCount(HtmlView &view, const QString &text) {
+    auto result = std::make_shared<std::optional<int>>();
+    view.engineView()->page()->findText(text, {},
+                                        [result](const QWebEngineFindTextResult &r) { *result = r.numberOfMatches(); });
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, kTimeout);
+    view.engineView()->page()->findText(QString());
+    return result->value_or(-1);
+}
+
+// Loads the engine starts after the document is complete (media, prefetch, a page's refresh timer) get this long
+// in the event loop to reach the listener. The tests assert that nothing arrives, never how fast.
+void graceWait(int ms = 1000) {
+    QTest::qWait(ms);
+}
+
+// A local file with a word no page holds, for pages that try to show it.
+struct SecretFile {
+    SecretFile() {
+        QFile file(dir.filePath(QStringLiteral("secret.html")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<p>" + word.toLatin1() + "</p>");
+        url = QUrl::fromLocalFile(file.fileName()).toString();
+    }
+    QTemporaryDir dir;
+    QString word = QStringLiteral("zqxlocalsecretzqx");
+    QString url;
+};
+
+// Puts the listener's origin for %1 and the secret file's address for %2.
+QString fill(QString text, const RequestListener &listener, const SecretFile &secret) {
+    return text.replace(QLatin1String("%1"), listener.origin()).replace(QLatin1String("%2"), secret.url);
+}
+
+// Catches every address handed to the desktop (the user's browser, mail program, file manager) while it lives.
+class DesktopOpens : public QObject {
+    Q_OBJECT
+public:
+    DesktopOpens() {
+        for (const QString &scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopOpens() override {
+        for (const QString &scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    static QStringList schemes() { return {"http", "https", "file", "mailto", "vethmora-ext"}; }
+};
+
 void showView(QWidget &w) {
     w.resize(800, 600);
     w.show();
@@ -109,13 +166,16 @@ private slots:
     void markAllCounts_data();
     void markAllCounts();
     void markAllScrollsToFirst();
-    void linkClickIsReportedAndCanBeCancelled_data();
-    void linkClickIsReportedAndCanBeCancelled();
+    void loadsNothingFromOutside();
+    void pageNavigationsAreRefused_data();
+    void pageNavigationsAreRefused();
+    void clickedWebLinkIsHandedOnOnly_data();
+    void clickedWebLinkIsHandedOnOnly();
     void anchorClickStaysInPage();
     void refreshIsCancelledUnlessAllowed();
     void contextMenuIsOurs();
-    void zoomKeepsRequestAndClampsApplied_data();
-    void zoomKeepsRequestAndClampsApplied();
+    void zoomReportsWhatItShows_data();
+    void zoomReportsWhatItShows();
     void wordAtPoint_data();
     void wordAtPoint();
     void selection();
@@ -301,27 +361,149 @@ void TestHtmlView::markAllScrollsToFirst() {
     QVERIFY2(qAbs(top) < 2, qPrintable(QString::number(top)));
 }
 
-void TestHtmlView::linkClickIsReportedAndCanBeCancelled_data() {
-    QTest::addColumn<QString>("target");
-    QTest::newRow("same window") << QString();
-    QTest::newRow("new window") << QStringLiteral("_blank");
+void TestHtmlView::loadsNothingFromOutside() {
+    RequestListener listener;
+    QVERIFY(listener.isListening());
+    SecretFile secret;
+    DesktopOpens desktop;
+    const QString page = QStringLiteral(R"(<html><head>
+<link rel=stylesheet href="%1/link-stylesheet">
+<link rel=prefetch href="%1/link-prefetch">
+<link rel=preload as=image href="%1/link-preload">
+<link rel=preconnect href="%1">
+<link rel=icon href="%1/link-icon">
+<style>@import url("%1/css-import"); body { background-image: url("%1/css-background"); }
+@font-face { font-family: far; src: url("%1/css-font"); } p { font-family: far; }</style>
+<script src="%1/script-src"></script>
+</head><body>
+<p>own text</p>
+<img src="%1/img" alt="">
+<img srcset="%1/img-srcset 1x" alt="">
+<iframe src="%1/iframe"></iframe>
+<iframe src="%2" width=400 height=100></iframe>
+<iframe srcdoc="<img src='%1/srcdoc-img'>"></iframe>
+<iframe src="data:text/html,<img src='%1/data-frame-img'>"></iframe>
+<object data="%1/object"></object>
+<embed src="%1/embed">
+<video src="%1/video" poster="%1/video-poster" preload=auto></video>
+<audio src="%1/audio" preload=auto></audio>
+<svg width=20 height=20><image href="%1/svg-image" width=20 height=20 /></svg>
+<input type=image src="%1/input-image">
+<form action="%1/form"><input name=q autofocus value=x><input type=submit></form>
+</body></html>)");
+    const QByteArray html = fill(page, listener, secret).toUtf8();
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QSignalSpy asked(view, &HtmlView::beforeNavigate);
+    QVERIFY(loadAndWait(*view, html));
+    graceWait();
+    QCOMPARE(findCount(*view, secret.word), 0); // the file frame shows nothing
+    QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(desktop.opened, QList<QUrl>{});
+    QCOMPARE(view->url().scheme(), HtmlView::schemeName());
+    QVERIFY(plainText(*view).contains(QStringLiteral("own text")));
+
+    // The hidden page that turns HTML into text shares the same guard.
+    QVERIFY(htmlToText(QString::fromUtf8(html)).contains(QStringLiteral("own text")));
+    graceWait();
+    QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
 }
 
-void TestHtmlView::linkClickIsReportedAndCanBeCancelled() {
-    QFETCH(QString, target);
+void TestHtmlView::pageNavigationsAreRefused_data() {
+    // %1 the listener's origin, %2 a local file; trigger runs in our own script world once the page is shown.
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("trigger");
+    const QString submit = QStringLiteral("document.getElementById('go').click()");
+    QTest::newRow("refresh to the web") << QStringLiteral("<meta http-equiv=refresh content='0;url=%1/refresh'>")
+                                        << QString();
+    QTest::newRow("refresh after a second")
+        << QStringLiteral("<meta http-equiv=refresh content='1;url=%1/refresh'>") << QString();
+    QTest::newRow("refresh to a file") << QStringLiteral("<meta http-equiv=refresh content='0;url=%2'>") << QString();
+    QTest::newRow("refresh to a mail address")
+        << QStringLiteral("<meta http-equiv=refresh content='0;url=mailto:someone@example.org'>") << QString();
+    QTest::newRow("form sent with get")
+        << QStringLiteral("<form action='%1/form'><input name=q value=x><button id=go>go</button></form>") << submit;
+    QTest::newRow("form sent with post")
+        << QStringLiteral("<form method=post action='%1/form'><input name=q value=x><button id=go>go</button></form>")
+        << submit;
+    QTest::newRow("form sent to a file")
+        << QStringLiteral("<form action='%2'><input name=q value=x><button id=go>go</button></form>") << submit;
+}
+
+void TestHtmlView::pageNavigationsAreRefused() {
+    QFETCH(QString, body);
+    QFETCH(QString, trigger);
+    RequestListener listener;
+    QVERIFY(listener.isListening());
+    SecretFile secret;
+    DesktopOpens desktop;
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QSignalSpy asked(view, &HtmlView::beforeNavigate);
+    QSignalSpy done(view, &HtmlView::documentComplete);
+    QVERIFY(loadAndWait(*view, (fill(body, listener, secret) + QStringLiteral("<p>own text</p>")).toUtf8()));
+    const QUrl own = view->url();
+    if (!trigger.isEmpty())
+        eval(*view, trigger);
+    graceWait(2000); // one page refreshes after a second
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(desktop.opened, QList<QUrl>{});
+    QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(view->url(), own);
+    QVERIFY(plainText(*view).contains(QStringLiteral("own text")));
+    QCOMPARE(findCount(*view, secret.word), 0);
+}
+
+void TestHtmlView::clickedWebLinkIsHandedOnOnly_data() {
+    // %1 the listener's origin, %2 a local file. The element with id "link" is clicked with the mouse.
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<bool>("cancel");      // what the handler answers
+    QTest::addColumn<QString>("handedOn"); // the address the owner gets, if any
+    const QString link = QStringLiteral("<a id=link href='%1'>outside</a>");
+    const QString linkNewWindow = QStringLiteral("<a id=link target=_blank href='%1'>outside</a>");
+    const QString web = QStringLiteral("%1/page?q=1");
+    QTest::newRow("web link") << link.arg(web) << true << web;
+    QTest::newRow("web link, handler lets it through") << link.arg(web) << false << web;
+    QTest::newRow("new window") << linkNewWindow.arg(web) << true << web;
+    QTest::newRow("new window, handler lets it through") << linkNewWindow.arg(web) << false << web;
+    QTest::newRow("file link") << link.arg("%2") << false << QString();
+    QTest::newRow("file link, new window") << linkNewWindow.arg("%2") << false << QString();
+    QTest::newRow("mail link") << link.arg("mailto:someone@example.org") << false << QString();
+    QTest::newRow("another program's link") << link.arg("vethmora-ext:open") << false << QString();
+    QTest::newRow("form button") << QStringLiteral(
+                                        "<form action='%1/form'><button id=link name=q value=x>send</button></form>")
+                                 << false << QString();
+    QTest::newRow("form button, new window")
+        << QStringLiteral("<form target=_blank action='%1/form'><button id=link name=q value=x>send</button></form>")
+        << false << QString();
+}
+
+void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
+    QFETCH(QString, element);
+    QFETCH(bool, cancel);
+    QFETCH(QString, handedOn);
+    RequestListener listener;
+    QVERIFY(listener.isListening());
+    SecretFile secret;
+    element = fill(element, listener, secret);
+    handedOn = fill(handedOn, listener, secret);
+    DesktopOpens desktop;
     QWidget window;
     auto *view = new HtmlView(&window);
     view->resize(800, 600);
     showView(window);
     QList<QUrl> asked;
-    connect(view, &HtmlView::beforeNavigate, view, [&asked](const QUrl &url, bool *cancel) {
+    connect(view, &HtmlView::beforeNavigate, view, [&asked, cancel](const QUrl &url, bool *c) {
         asked << url;
-        *cancel = true;
+        *c = cancel;
     });
-    const QByteArray html = QStringLiteral("<p><a id=link target='%1' href='http://example.invalid/page?q=1'"
-                                           " style='font-size:40px'>external</a></p><p>stays</p>")
-                                .arg(target)
-                                .toUtf8();
+    const QByteArray html = ("<style>#link { font-size: 40px }</style><p>" + element + "</p><p>stays</p>").toUtf8();
     QVERIFY(loadAndWait(*view, html));
     QVERIFY(asked.isEmpty()); // our own load is not a navigation
     const QUrl own = view->url();
@@ -330,14 +512,18 @@ void TestHtmlView::linkClickIsReportedAndCanBeCancelled() {
     QWidget *proxy = view->engineView()->focusProxy();
     QVERIFY(proxy);
     QTest::mouseClick(proxy, Qt::LeftButton, {}, elementCentre(*view, QStringLiteral("link")));
-    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, kTimeout);
-    QCOMPARE(asked.first(), QUrl(QStringLiteral("http://example.invalid/page?q=1")));
+    if (!handedOn.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, kTimeout);
+    graceWait();
+    QCOMPARE(asked, handedOn.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(handedOn)});
     QVERIFY(!clicks.isEmpty());
     QCOMPARE(clicks.first().at(0).value<Qt::MouseButton>(), Qt::LeftButton);
-
-    QTest::qWait(500);
+    // Whatever the handler said, the address never loads here, and the view hands nothing to the desktop itself.
+    QVERIFY2(listener.connections() == 0, qPrintable(listener.requests()));
+    QCOMPARE(desktop.opened, QList<QUrl>{});
     QCOMPARE(view->url(), own);
     QVERIFY(plainText(*view).contains(QStringLiteral("stays")));
+    QCOMPARE(findCount(*view, secret.word), 0);
 }
 
 void TestHtmlView::anchorClickStaysInPage() {
@@ -395,18 +581,19 @@ void TestHtmlView::contextMenuIsOurs() {
     QVERIFY(!QApplication::activePopupWidget());
 }
 
-void TestHtmlView::zoomKeepsRequestAndClampsApplied_data() {
+void TestHtmlView::zoomReportsWhatItShows_data() {
     QTest::addColumn<int>("requested");
-    QTest::addColumn<qreal>("applied");
-    QTest::newRow("0") << 0 << 0.25;
-    QTest::newRow("-50") << -50 << 0.25;
-    QTest::newRow("130") << 130 << 1.3;
-    QTest::newRow("900") << 900 << 5.0;
+    QTest::addColumn<int>("shown");
+    QTest::newRow("-20") << -20 << 25;
+    QTest::newRow("0") << 0 << 25;
+    QTest::newRow("24") << 24 << 25;
+    QTest::newRow("130") << 130 << 130;
+    QTest::newRow("900") << 900 << 500;
 }
 
-void TestHtmlView::zoomKeepsRequestAndClampsApplied() {
+void TestHtmlView::zoomReportsWhatItShows() {
     QFETCH(int, requested);
-    QFETCH(qreal, applied);
+    QFETCH(int, shown);
     QWidget window;
     auto *view = new HtmlView(&window);
     view->resize(800, 600);
@@ -414,12 +601,12 @@ void TestHtmlView::zoomKeepsRequestAndClampsApplied() {
     view->setZoomPercent(requested);
     QVERIFY(loadAndWait(*view, "<p>zoomed</p>"));
     QVERIFY(loadAndWait(*view, "<p>and the next page too</p>"));
-    QCOMPARE(view->zoomPercent(), requested);
-    QCOMPARE(view->appliedZoomFactor(), applied);
+    QCOMPARE(view->zoomPercent(), shown);
+    QCOMPARE(view->appliedZoomFactor(), shown / 100.0);
     // The engine really lays the page out at that zoom: its viewport is narrower or wider in CSS pixels.
     const int width = view->engineView()->width();
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(eval(*view, QStringLiteral("window.innerWidth")).toInt() - width / applied) <= 2,
-                             kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qAbs(eval(*view, QStringLiteral("window.innerWidth")).toInt() - width * 100.0 / shown) <= 2, kTimeout);
 }
 
 void TestHtmlView::wordAtPoint_data() {
@@ -463,7 +650,7 @@ void TestHtmlView::selection() {
     QSignalSpy changed(&view, &HtmlView::selectionChanged);
     view.selectAll();
     QTRY_VERIFY_WITH_TIMEOUT(view.hasSelection(), kTimeout);
-    QVERIFY(!changed.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), kTimeout); // the signal may come after the state on a busy machine
     QCOMPARE(view.selectedText().trimmed(), QStringLiteral("plain bold text"));
     auto html = std::make_shared<std::optional<QString>>();
     view.selectedHtml([html](const QString &h) { *html = h; });

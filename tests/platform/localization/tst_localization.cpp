@@ -1,4 +1,5 @@
 #include "localization/Localization.h"
+#include "platform/fileio/SpecialFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +48,8 @@ private slots:
     void languageFile_data();
     void languageFile();
     void languageList();
+    void refusedFileSkipped_data();
+    void refusedFileSkipped();
     void retranslatesLiveWindows();
     void rejectsBadRegistrations();
     void sectionTextReadsBack();
@@ -201,6 +204,35 @@ void TestLocalization::languageList() {
     QCOMPARE(manager.count(), 1);
     QCOMPARE(manager.currentIndex(), 0);
     QCOMPARE(manager.scan(dir.filePath("missing")), 0);
+}
+
+// What is not a regular language file of sane size is skipped like a broken one, at once.
+void TestLocalization::refusedFileSkipped_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("symlink to /dev/zero") << "endless";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("larger than 4 MB") << "large";
+}
+
+void TestLocalization::refusedFileSkipped() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath("a_English.lng"), kEnglish);
+    const QString bad = dir.filePath("b_French.lng");
+    if (kind == "large") {
+        writeFile(bad, "LANGID=1036\n[frmMain]\n00000001=" + QByteArray(4 * 1024 * 1024, 'x') + "\n");
+    } else {
+        if (!SpecialFiles::kAvailable)
+            QSKIP("no devices or FIFOs here");
+        QVERIFY(SpecialFiles::make(kind, bad));
+    }
+
+    const SpecialFiles::Watchdog watchdog;
+    QVERIFY(!LanguageFile::read(bad));
+    LanguageManager manager;
+    QCOMPARE(manager.scan(dir.path()), 1);
+    QCOMPARE(manager.languageId(1), 1033u);
 }
 
 void TestLocalization::retranslatesLiveWindows() {

@@ -1,9 +1,14 @@
 // The registry store away from Windows: the export-format file behind HKEY_CURRENT_USER and the
 // autostart entry behind the machine-wide Run value.
+#include "platform/fileio/SpecialFiles.h"
 #include "registry/Registry.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +60,15 @@ private slots:
     void writeReplacesFileAtomically();
     void corruptFile_data();
     void corruptFile();
+    void damagedLinesSkipped_data();
+    void damagedLinesSkipped();
+    void indexKeepsOrderAndCase();
+    void rereadsWhenChangedOnDisk();
+    void largeFileInAnotherKey();
+    void twoProcessesLoseNoWrite();
+    void busyLockFailsTheWrite();
+    void refusedFile_data();
+    void refusedFile();
     void wrongTypeReadFails_data();
     void wrongTypeReadFails();
     void openWithoutCreate();
@@ -215,15 +229,13 @@ void TestRegistry::writeReplacesFileAtomically() {
 void TestRegistry::corruptFile_data() {
     QTest::addColumn<QByteArray>("contents");
     const QByteArray good = "Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options]\r\n";
+                            "[HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options]\r\n"
+                            "\"ZoomPercent\"=dword:00000096\r\n";
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("no header") << QByteArray("[HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options]\r\n");
     QTest::newRow("binary garbage") << QByteArray("\x00\x01\xfe\x80\x81garbage", 12);
-    QTest::newRow("unterminated string") << good + "\"FontName\"=\"Segoe UI\r\n";
-    QTest::newRow("bad dword") << good + "\"ZoomPercent\"=dword:xyz\r\n";
-    QTest::newRow("long dword") << good + "\"ZoomPercent\"=dword:000000001\r\n";
-    QTest::newRow("bad hex") << good + "\"Blob\"=hex:01,zz\r\n";
-    QTest::newRow("value before key") << QByteArray("Windows Registry Editor Version 5.00\r\n\"A\"=dword:1\r\n");
+    QTest::newRow("header not valid text") << QByteArray("Windows Registry \xff Version 5.00\r\n") + good.mid(38);
+    // An export whose only key line is damaged has nothing to keep either.
     QTest::newRow("truncated section") << QByteArray(
         "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\Soft");
 }
@@ -250,6 +262,275 @@ void TestRegistry::corruptFile() {
     RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("ZoomPercent"), 130);
     QCOMPARE(readAll(regPath() + ".bad"), contents);
     QCOMPARE(readAll(regPath() + ".bad2"), QByteArray("broken again"));
+}
+
+// One damaged line costs that line alone: the values around it are kept, and the file as the user
+// had it is copied aside before it is first rewritten.
+void TestRegistry::damagedLinesSkipped_data() {
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<bool>("beforeKey"); // the damage stands before the options key line
+    QTest::addColumn<int>("skipped");    // lines reported as skipped
+
+    QTest::newRow("unterminated string") << QByteArray("\"FontName\"=\"Segoe UI\r\n") << false << 1;
+    QTest::newRow("bad dword") << QByteArray("\"ZoomPercent\"=dword:xyz\r\n") << false << 1;
+    QTest::newRow("long dword") << QByteArray("\"ZoomPercent\"=dword:000000001\r\n") << false << 1;
+    QTest::newRow("bad hex") << QByteArray("\"Blob\"=hex:01,zz\r\n") << false << 1;
+    QTest::newRow("bad hex continuation") << QByteArray("\"Blob\"=hex:01,02,\\\r\n  zz,03\r\n") << false << 1;
+    QTest::newRow("not valid UTF-8") << QByteArray("\"Word\"=\"\xff\xfe\xc3\"\r\n") << false << 1;
+    QTest::newRow("plain garbage") << QByteArray("garbage \x01\x02 line\r\n") << false << 1;
+    QTest::newRow("missing equals sign") << QByteArray("\"Name\" dword:00000001\r\n") << false << 1;
+    QTest::newRow("value before any key") << QByteArray("\"Early\"=dword:00000001\r\n") << true << 1;
+    // A damaged key line takes the values under it along: they would otherwise land in another key.
+    QTest::newRow("damaged key line") << QByteArray("[HKEY_CURRENT_USER\\Software\\Other\r\n\"Lost\"=dword:5\r\n")
+                                      << true << 2;
+}
+
+void TestRegistry::damagedLinesSkipped() {
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, beforeKey);
+    QFETCH(int, skipped);
+
+    const QByteArray header = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const QByteArray keyLine = "[HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options]\r\n";
+    const QByteArray before = "\"LastWord\"=\"anatt\xc4\x81\"\r\n\"LanguageSutta\"=dword:00000002\r\n";
+    const QByteArray after = "\"ZoomPercent\"=dword:0000006e\r\n\"LastSutta\"=dword:00000025\r\n";
+    const QByteArray contents =
+        beforeKey ? header + damage + keyLine + before + after : header + keyLine + before + damage + after;
+
+    QStringList notes;
+    QVERIFY(RegFile::parse(contents, nullptr, &notes).has_value());
+    QCOMPARE(notes.size(), skipped);
+
+    QDir().mkpath(QFileInfo(regPath()).absolutePath());
+    writeAll(regPath(), contents);
+    auto check = [] {
+        const RegKey key(Root::CurrentUser, kOptions, false);
+        QCOMPARE(key.readString(QStringLiteral("LastWord")), QStringLiteral("anattā"));
+        QCOMPARE(key.readInteger(QStringLiteral("LanguageSutta")), 2);
+        QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 110);
+        QCOMPARE(key.readInteger(QStringLiteral("LastSutta")), 37);
+        QCOMPARE(key.valueType(QStringLiteral("Blob")), ValueType::Unknown);
+    };
+    check();
+    QCOMPARE(readAll(regPath()), contents); // reading changes nothing
+
+    RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("MarginWidth"), 2);
+    QCOMPARE(readAll(regPath() + ".bad"), contents);
+    check();
+    QCOMPARE(RegKey(Root::CurrentUser, kOptions, false).readInteger(QStringLiteral("MarginWidth")), 2);
+    // The rewritten file is whole again: no further copies.
+    notes.clear();
+    QVERIFY(RegFile::parse(readAll(regPath()), nullptr, &notes).has_value());
+    QCOMPARE(notes, QStringList());
+    RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("MarginWidth"), 3);
+    QVERIFY(!QFile::exists(regPath() + ".bad2"));
+}
+
+// Removals leave the order of what stays, a name added again goes to the end, and the indexes
+// still find everything after the lists were packed.
+void TestRegistry::indexKeepsOrderAndCase() {
+    const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\T");
+    RegFile file;
+    for (int i = 0; i < 40; ++i)
+        file.setValue(root, QStringLiteral("V%1").arg(i), Value::dword(quint32(i)));
+    for (int i = 0; i < 40; ++i)
+        if (i % 4 != 0)
+            file.removeValue(root, QStringLiteral("v%1").arg(i)); // names ignore case
+    file.setValue(root, QStringLiteral("v4"), Value::dword(400)); // replaced in place, spelling kept
+    file.setValue(root, QStringLiteral("V3"), Value::dword(300)); // back, at the end
+    for (int i = 0; i < 30; ++i)
+        file.createKey(root + QStringLiteral("\\Sub%1\\Leaf").arg(i));
+    for (int i = 0; i < 30; ++i)
+        if (i != 7)
+            file.removeKey(root.toUpper() + QStringLiteral("\\SUB%1").arg(i)); // with its subkeys
+    file.setValue(root + QStringLiteral("\\Sub7\\Leaf"), QStringLiteral("X"), Value::string(QStringLiteral("x")));
+
+    QVERIFY(file.keyExists(QStringLiteral("hkey_current_user\\software")));
+    QVERIFY(file.keyExists(root + QStringLiteral("\\Sub7")));
+    QVERIFY(!file.keyExists(root + QStringLiteral("\\Sub8")));
+    QVERIFY(!file.keyExists(root + QStringLiteral("\\Sub8\\Leaf")));
+    QCOMPARE(file.value(root, QStringLiteral("V3"))->number, 300u);
+    QCOMPARE(file.value(root, QStringLiteral("V4"))->number, 400u);
+    QVERIFY(!file.value(root, QStringLiteral("V5")));
+
+    QString expected = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[%1]\r\n").arg(root);
+    for (int i = 0; i < 40; i += 4)
+        expected += QStringLiteral("\"V%1\"=dword:%2\r\n").arg(i).arg(i == 4 ? 400 : i, 8, 16, QLatin1Char('0'));
+    expected += QStringLiteral("\"V3\"=dword:0000012c\r\n\r\n");
+    expected += QStringLiteral("[%1\\Sub7\\Leaf]\r\n\"X\"=\"x\"\r\n\r\n").arg(root);
+    QCOMPARE(QString::fromUtf8(file.serialize()), expected);
+
+    // What is written reads back the same.
+    QCOMPARE(RegFile::parse(file.serialize())->serialize(), file.serialize());
+}
+
+// The parsed file is kept between reads, but what another copy of the program or an editor changes
+// on disk is seen at the next read.
+void TestRegistry::rereadsWhenChangedOnDisk() {
+    RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("ZoomPercent"), 100);
+    const RegKey key(Root::CurrentUser, kOptions, false);
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 100);
+
+    FileHive other(regPath());
+    other.writeValue(kOptions, QStringLiteral("ZoomPercent"), Value::dword(120));
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 120);
+
+    // An edit in place to the same size, with the modification time put back.
+    const QDateTime modified = QFileInfo(regPath()).lastModified();
+    QByteArray data = readAll(regPath());
+    data.replace("dword:00000078", "dword:00000082");
+    QTest::qSleep(20); // past the file system's clock tick
+    QFile file(regPath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QCOMPARE(file.write(data), data.size());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 130);
+
+    QVERIFY(QFile::remove(regPath()));
+    QVERIFY(!key.valueExists(QStringLiteral("ZoomPercent")));
+}
+
+// A file with a hundred thousand values elsewhere (close to the size limit) reads and writes whole.
+void TestRegistry::largeFileInAnotherKey() {
+    const QString other = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tressilo\\Other");
+    const QString options = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options");
+    constexpr int kValues = 100000;
+    RegFile file;
+    file.setValue(options, QStringLiteral("ZoomPercent"), Value::dword(110));
+    for (int i = 0; i < kValues; ++i)
+        file.setValue(other, QStringLiteral("Value%1").arg(i), Value::dword(quint32(i)));
+    file.setValue(options, QStringLiteral("LastSutta"), Value::dword(37));
+    QDir().mkpath(QFileInfo(regPath()).absolutePath());
+    writeAll(regPath(), file.serialize());
+    QVERIFY(QFileInfo(regPath()).size() < FileHive::kMaxFileSize);
+
+    RegKey key(Root::CurrentUser, kOptions, false);
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 110);
+    QCOMPARE(key.readInteger(QStringLiteral("LastSutta")), 37);
+    key.writeInteger(QStringLiteral("ZoomPercent"), 120);
+
+    const auto reread = RegFile::parse(readAll(regPath()));
+    QVERIFY(reread.has_value());
+    QCOMPARE(reread->value(options, QStringLiteral("ZoomPercent"))->number, 120u);
+    for (int i : {0, 1, kValues / 2, kValues - 1})
+        QCOMPARE(reread->value(other, QStringLiteral("value%1").arg(i))->number, quint32(i));
+    QCOMPARE(reread->serialize().count("\"Value"), kValues);
+}
+
+namespace {
+constexpr int kWritesPerProcess = 150;
+const char *const kWriterSwitch = "--write-values";
+
+// The helper process: writes distinct values one by one, each a full read-modify-write.
+int writeValues(const QString &file, const QString &prefix) {
+    installHive(Root::CurrentUser, std::make_shared<FileHive>(file));
+    try {
+        for (int i = 0; i < kWritesPerProcess; ++i)
+            RegKey(Root::CurrentUser, kOptions, true).writeInteger(prefix + QString::number(i), i);
+    } catch (const Error &e) {
+        fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+void TestRegistry::twoProcessesLoseNoWrite() {
+    QDir().mkpath(QFileInfo(regPath()).absolutePath());
+    QProcess first, second;
+    for (auto [process, prefix] : {std::pair{&first, "A"}, std::pair{&second, "B"}}) {
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationFilePath(), {kWriterSwitch, regPath(), prefix});
+    }
+    for (QProcess *process : {&first, &second}) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    const RegKey key(Root::CurrentUser, kOptions, false);
+    QStringList lost;
+    for (const char *prefix : {"A", "B"})
+        for (int i = 0; i < kWritesPerProcess; ++i)
+            if (!key.valueExists(prefix + QString::number(i)))
+                lost.append(prefix + QString::number(i));
+    QVERIFY2(lost.isEmpty(), qPrintable(lost.join(' ')));
+    QVERIFY(!QFile::exists(regPath() + ".lock"));
+}
+
+void TestRegistry::busyLockFailsTheWrite() {
+    RegKey key(Root::CurrentUser, kOptions, true);
+    {
+        // Another live writer holds the lock past the wait: the write fails, the file stays.
+        QLockFile held(regPath() + ".lock");
+        QVERIFY(held.tryLock(0));
+        try {
+            key.writeInteger(QStringLiteral("ZoomPercent"), 120);
+            QFAIL("wrote past a held lock");
+        } catch (const Error &e) {
+            QCOMPARE(e.code(), int(ErrorSharingViolation));
+        }
+        QVERIFY(!key.valueExists(QStringLiteral("ZoomPercent")));
+    }
+
+    // A lock abandoned long ago is taken over.
+    writeAll(regPath() + ".lock", "999999\nVethmora\nelsewhere\n");
+    QFile lock(regPath() + ".lock");
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+    key.writeInteger(QStringLiteral("ZoomPercent"), 130);
+    QCOMPARE(key.readInteger(QStringLiteral("ZoomPercent")), 130);
+}
+
+// What the settings path names may be no file at all: nothing there is read without a bound, nor
+// copied or replaced.
+void TestRegistry::refusedFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("writable"); // a write replaces it, after keeping a copy
+
+    QTest::newRow("symlink to /dev/zero") << "endless" << false;
+    QTest::newRow("fifo") << "fifo" << false;
+    QTest::newRow("larger than the limit") << "large" << true;
+}
+
+void TestRegistry::refusedFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, writable);
+
+    QDir().mkpath(QFileInfo(regPath()).absolutePath());
+    QByteArray large;
+    if (kind == "large") {
+        large = "Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_CURRENT_USER\\Software\\Tressilo\\Vethmora\\Options]\r\n";
+        large += "\"Pad\"=\"" + QByteArray(FileHive::kMaxFileSize, 'x') + "\"\r\n";
+        writeAll(regPath(), large);
+    } else {
+        if (!SpecialFiles::kAvailable)
+            QSKIP("no devices or FIFOs here");
+        QVERIFY(SpecialFiles::make(kind, regPath()));
+    }
+
+    const SpecialFiles::Watchdog watchdog;
+    QVERIFY_THROWS_EXCEPTION(Error, RegKey(Root::CurrentUser, kOptions, false));
+    QVERIFY(!FileHive(regPath()).keyExists(QStringLiteral("Software")));
+
+    if (writable) {
+        RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("ZoomPercent"), 110);
+        QCOMPARE(readAll(regPath() + ".bad"), large);
+        QCOMPARE(RegKey(Root::CurrentUser, kOptions, false).readInteger(QStringLiteral("ZoomPercent")), 110);
+        return;
+    }
+    try {
+        RegKey(Root::CurrentUser, kOptions, true).writeInteger(QStringLiteral("ZoomPercent"), 110);
+        QFAIL("replaced what is not a regular file");
+    } catch (const Error &e) {
+        QCOMPARE(e.code(), int(ErrorAccessDenied));
+    }
+    const QFileInfo info(regPath());
+    QCOMPARE(info.isSymLink(), kind == "endless");
+    QVERIFY(!info.isFile());
+    QVERIFY(!QFile::exists(regPath() + ".bad"));
 }
 
 void TestRegistry::wrongTypeReadFails_data() {
@@ -394,5 +675,12 @@ void TestRegistry::otherMachineKeys() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestRegistry)
+// Started with the writer switch, the test program is the second copy of the two-process test.
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], kWriterSwitch) == 0)
+        return writeValues(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestRegistry test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_registry.moc"

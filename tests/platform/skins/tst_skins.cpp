@@ -1,3 +1,4 @@
+#include "platform/fileio/SpecialFiles.h"
 #include "skins/Skins.h"
 
 #include <QApplication>
@@ -73,6 +74,8 @@ private slots:
     void duplicateNameFirstWins();
     void paletteDerivesDisabledText();
     void missingFile();
+    void refusedFile_data();
+    void refusedFile();
     void realCollection();
     void everySkinAppliesAndStaysReadable();
     void applyChangesTheApplication();
@@ -233,6 +236,40 @@ void TestSkins::missingFile() {
     QTemporaryDir dir;
     QVERIFY(!manager.load(dir.path())); // a folder is not a skin file
     QVERIFY(!manager.errorString().isEmpty());
+}
+
+// A device, a FIFO or an oversized file in place of the collection fails at once like a broken file.
+void TestSkins::refusedFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("symlink to /dev/zero") << "endless";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("larger than 16 MB") << "large";
+}
+
+void TestSkins::refusedFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("AllSkins.skinres");
+    if (kind == "large") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray comment = "; " + QByteArray(1021, 'x') + "\n";
+        for (int i = 0; i < 16 * 1024; ++i)
+            file.write(comment);
+        file.write("[skin A]\n[end]\n");
+    } else {
+        if (!SpecialFiles::kAvailable)
+            QSKIP("no devices or FIFOs here");
+        QVERIFY(SpecialFiles::make(kind, path));
+    }
+
+    SkinManager manager;
+    QVERIFY(manager.loadFromData("[skin A]\n[end]\n"));
+    const SpecialFiles::Watchdog watchdog;
+    QVERIFY(!manager.load(path));
+    QVERIFY(manager.errorString().contains(path));
+    QVERIFY(manager.names().isEmpty());
 }
 
 void TestSkins::realCollection() {

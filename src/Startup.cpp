@@ -1,20 +1,27 @@
 #include "Startup.h"
 
-#include "DMInterface.h"
-#include "Modules.h"
+#include "app/DMInterface.h"
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/Modules.h"
+#include "app/dmNikaya.h"
 #include "dictionary/DictionaryDM.h"
-#include "dmNikaya.h"
 #include "notes/dmClients.h"
 
 namespace Startup {
 
 bool createDataModules(QObject *owner, const QString &appPath)
 {
-    Modules::setInterfaceDM(new TInterfaceDM(owner));
+    auto *look = new TInterfaceDM(owner);
+    Modules::setInterfaceDM(look);
     auto *nikaya = new TfrmNikayaDM(owner, appPath);
+    nikaya->systemPalette = look->systemPalette;
     Modules::setNikayaDM(nikaya);
-    if (!nikaya->vIsOKNikaya)
+    if (!nikaya->vIsOKNikaya) {
+        // The options are still unread here, so the message is in the built-in language.
+        Dialogs::plainMessage(TfrmNikayaDM::connectionMessage(GlobalInterfaceLang));
         return false;  // nothing after this may use the closed scripture database
+    }
     // Both rely on GlobalAppPath and the options read just above.
     Modules::setClientsDM(new TfrmClientsDM(owner));
     Modules::setDictionaryDM(new TfrmDictionaryDM(owner));
