@@ -73,6 +73,8 @@ template <typename Fill> void buildReplacing(const QString &path, const QString 
             tr.commit();
             db.detach();
         }
+        // The program only reads these files: as read-only databases they open without write permission.
+        Fb::setReadOnly(connectParams(temp), true);
     } catch (const Fb::Error &e) {
         QFile::remove(temp);
         throw Error(e.message());
@@ -472,7 +474,7 @@ Scripture readScriptureIndex(const QString &path)
         Fb::prepareEnvironment();
         Fb::Database db;
         db.attach(connectParams(path));
-        Fb::Transaction tr(db);
+        Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
         tr.start();
         Fb::Statement st(db, tr);
         st.prepare(QStringLiteral("select ID_NIC, ID_NIK, ID_NIT, NUMBER_NIC, NAME_NIC_VIE, NAME_NIC_ENG, NAME_NIC_PAL "

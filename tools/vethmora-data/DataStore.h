@@ -34,8 +34,9 @@ void createDatabase(const QString &path, const QString &schemaFile);
 // target is at every moment either the old file or the new one.
 void replaceFile(const QString &from, const QString &target);
 
-// Checks the rows (see DataCheck.h), then builds NIKAYA.FDB beside the target and moves it over
-// the old file only when everything was written: a failure leaves the old file as it was.
+// Checks the rows (see DataCheck.h), then builds NIKAYA.FDB beside the target, marks it a read-only
+// database and moves it over the old file only when everything was written: a failure leaves the old
+// file as it was.
 void writeScripture(const QString &path, const Scripture &data, const Progress &progress = {});
 
 // A favourite or highlight of the user database whose sutta number would name another text, or none.
@@ -65,8 +66,8 @@ QString describeMovedRows(const QList<MovedUserRow> &rows);
 // other texts (see movedUserRows) unless force. Returns the rows added.
 int syncClientDatabase(const QString &path, const Scripture &data, const Scripture &previous = {}, bool force = false);
 
-// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language), replacing the
-// old file only on success. Entries with an empty or over-long headword are refused by name.
+// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) as a read-only
+// database, replacing the old file only on success. Entries with an empty or over-long headword are refused by name.
 void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {});
 
 // Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).

@@ -43,7 +43,7 @@ Fb::ConnectParams params(const QString &path) {
 qlonglong count(const QString &path, const QString &sql) {
     Fb::Database db;
     db.attach(params(path));
-    Fb::Transaction tr(db);
+    Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
     tr.start();
     Fb::Statement st(db, tr);
     st.prepare(sql);
@@ -415,7 +415,7 @@ void TestDataTool::dictionaryProcedures()
 
     Fb::Database db;
     db.attach({path, "SYSDBA", "x", "UNICODE_FSS", 3});
-    Fb::Transaction tr(db);
+    Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
     tr.start();
     auto check = [&](int pair, const QString &word) {
         Fb::Statement st(db, tr);
