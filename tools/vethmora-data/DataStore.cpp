@@ -17,6 +17,9 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
@@ -213,9 +216,14 @@ QList<MovedUserRow> findMoved(const UserRows &user, const Scripture &previous, c
 
 void replaceFile(const QString &from, const QString &target) {
 #ifdef Q_OS_WIN
-    if (!MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
-                     reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(target).utf16()),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    const QString fromName = QDir::toNativeSeparators(from);
+    const QString targetName = QDir::toNativeSeparators(target);
+    const auto wide = [](const QString &s) { return reinterpret_cast<LPCWSTR>(s.utf16()); };
+    // A write-protected file cannot be replaced there; it is replaced whole, so the flag can go.
+    const DWORD attributes = GetFileAttributesW(wide(targetName));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(wide(targetName), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (!MoveFileExW(wide(fromName), wide(targetName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         throw Error(QStringLiteral("cannot move %1 over %2 (error %3)").arg(from, target).arg(GetLastError()));
 #else
     std::error_code ec;
