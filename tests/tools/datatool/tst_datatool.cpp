@@ -67,10 +67,10 @@ void markNotes(const QString &clientPath, int nik, int nic) {
 }
 
 // "2|1|Dve|t2 t3": number, collection, Pali name, text ids.
-Scripture rows(const QStringList &specs) {
+Scripture rows(const QStringList &lines) {
     Scripture s;
-    for (const QString &spec : specs) {
-        const QStringList f = spec.split('|');
+    for (const QString &line : lines) {
+        const QStringList f = line.split('|');
         SuttaRow r;
         r.idNic = f[0].toInt();
         r.idNik = f[1].toInt();
