@@ -2,13 +2,24 @@
 # Builds the program's real databases beside the executable (build/bin): NIKAYA.FDB from bilara-data,
 # PALIDICT.FDB from the StarDict dictionaries and the Digital Pali Dictionary, and the sutta list of
 # NIKAYACLIENT.FDB (created when missing; an existing user database keeps all its rows).
-# Usage: scripts/import.sh [bilara-data folder]
+# Usage: scripts/import.sh [bilara-data folder] [--force]
+# Texts keep the numbers they had in an earlier import, so favourites and highlights stay on them; when
+# some would still end up on another text (or on none) the import lists them and changes nothing, unless
+# --force is given. Close Vethmora first: files a running program holds are left alone.
 # Data comes from ../shared/corpus beside the repository and from npm; none of it is committed.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CORPUS="$(dirname "$ROOT")/shared/corpus"
-BILARA="${1:-$CORPUS/bilara-data}"
+BILARA="$CORPUS/bilara-data"
+FORCE=()
+for arg in "$@"; do
+    case "$arg" in
+        --force) FORCE=(--force) ;;
+        -*) echo "import: unknown option $arg" >&2; exit 2 ;;
+        *) BILARA="$arg" ;;
+    esac
+done
 STARDICT="$CORPUS/stardict"
 BUILD="${VETHMORA_BUILD_DIR:-$ROOT/build}"   # the folder scripts/run.sh uses
 DPD="$ROOT/node_modules"   # git-ignored
@@ -36,5 +47,5 @@ cmake --build "$BUILD" --target vethmora-data -j2
 
 # Firebird's client library turns TERM into a "connection shutdown": stop a stuck run with KILL.
 timeout -k 10 900 "$BUILD/bin/vethmora-data" import-all \
-    --bilara "$BILARA" --stardict "$STARDICT" --dpd "$DPD" --out "$BUILD/bin"
+    --bilara "$BILARA" --stardict "$STARDICT" --dpd "$DPD" --out "$BUILD/bin" "${FORCE[@]}"
 ls -l "$BUILD/bin/NIKAYA.FDB" "$BUILD/bin/PALIDICT.FDB" "$BUILD/bin/NIKAYACLIENT.FDB"

@@ -30,6 +30,16 @@ CREATE TABLE NIKAYA_CONTENT (
 
 CREATE INDEX IX_NIKAYA_CONTENT_NIK ON NIKAYA_CONTENT (ID_NIK);
 
+-- The data tool's own record of which source texts each sutta row holds ("sn56.11"; several where small
+-- texts share a row), so that a later import gives every text the number it had and notes stay on their text.
+CREATE TABLE NIKAYA_TEXT_UID (
+    UID     VARCHAR(64) NOT NULL,
+    ID_NIC  INTEGER NOT NULL,
+    CONSTRAINT PK_NIKAYA_TEXT_UID PRIMARY KEY (UID)
+);
+
+CREATE INDEX IX_NIKAYA_TEXT_UID_NIC ON NIKAYA_TEXT_UID (ID_NIC);
+
 CREATE TABLE PHAP_CU (
     NO_PHC            INTEGER NOT NULL,
     NO_CHAPTER        INTEGER NOT NULL,

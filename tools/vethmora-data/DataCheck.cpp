@@ -67,7 +67,19 @@ QStringList checkScripture(const Scripture &data)
     }
 
     QSet<int> idNics;
+    QHash<QString, int> uidOwner;
     for (const SuttaRow &r : data.suttas) {
+        for (const QString &uid : r.uids) {
+            if (uid.isEmpty() || uid.size() > kMaxUidLength)
+                problems << describe(r) + QStringLiteral(": text id \"%1\" is empty or longer than %2 characters")
+                                              .arg(uid)
+                                              .arg(kMaxUidLength);
+            else if (uidOwner.contains(uid))
+                problems << describe(r) + QStringLiteral(": text id \"%1\" already belongs to ID_NIC %2")
+                                              .arg(uid)
+                                              .arg(uidOwner.value(uid));
+            uidOwner.insert(uid, r.idNic);
+        }
         if (r.idNic < 1 || r.idNic > kMaxIdNic)
             problems << describe(r) + QStringLiteral(": ID_NIC must be 1 to %1").arg(kMaxIdNic);
         if (idNics.contains(r.idNic))

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,6 +34,9 @@ struct SuttaRow {
     QByteArray contentEng;
     QByteArray contentVie;
     QByteArray contentVieOther;
+    // The source's ids of the texts the row holds ("sn56.11"; several where small texts share a row), kept
+    // in NIKAYA_TEXT_UID so that a later import gives each text the number it had. Empty for older files.
+    QStringList uids;
 };
 
 // One Dhammapada verse.
@@ -92,5 +96,13 @@ inline IdRange randomStartRange(int idNik)
 constexpr int kFirstFreeIdNic = 417;  // numbers past the five ranges
 constexpr int kMaxIdNic = 2999;
 constexpr int kVerseCount = 423;
+constexpr int kMaxUidLength = 64;
+
+// Whether id may be a sutta number of collection idNik: its own random-start range, or the shared numbers
+// past the five ranges.
+inline bool numberFitsCollection(int idNic, int idNik, int maxIdNic = kMaxIdNic) {
+    const IdRange range = randomStartRange(idNik);
+    return (idNic >= range.first && idNic <= range.last) || (idNic >= kFirstFreeIdNic && idNic <= maxIdNic);
+}
 
 }  // namespace Data

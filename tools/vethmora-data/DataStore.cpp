@@ -12,6 +12,17 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace Data {
 
 namespace {
@@ -65,6 +76,8 @@ template <typename Fill> void buildReplacing(const QString &path, const QString 
             tr.commit();
             db.detach();
         }
+        // The program only reads these files: as read-only databases they open without write permission.
+        Fb::setReadOnly(connectParams(temp), true);
     } catch (const Fb::Error &e) {
         QFile::remove(temp);
         throw Error(e.message());
@@ -72,15 +85,155 @@ template <typename Fill> void buildReplacing(const QString &path, const QString 
         QFile::remove(temp);
         throw;
     }
-    if (QFile::exists(target) && !QFile::remove(target)) {
+    try {
+        replaceFile(temp, target);
+    } catch (...) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("cannot replace %1").arg(target));
+        throw;
     }
-    if (!QFile::rename(temp, target))
-        throw Error(QStringLiteral("cannot move the new database to %1").arg(target));
+}
+
+bool isInUse(const Fb::Error &e) {
+    // What the embedded engine says when another process has the file open.
+    return e.message().contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
+           e.message().contains(QLatin1String("incompatible with current"), Qt::CaseInsensitive);
+}
+
+Error inUseError(const QString &path) {
+    return Error(QStringLiteral("%1 is open in a running program (Vethmora?): close it and run this again. "
+                                "Nothing was changed.")
+                     .arg(QDir::toNativeSeparators(path)));
+}
+
+// "Pali (English / Vietnamese)", leaving out what is empty or repeats the Pali name.
+QString displayName(const QString &pal, const QString &eng, const QString &vie) {
+    QStringList others;
+    for (const QString &n : {eng.trimmed(), vie.trimmed()})
+        if (!n.isEmpty() && n != pal.trimmed())
+            others << n;
+    return others.isEmpty() ? pal.trimmed()
+                            : QStringLiteral("%1 (%2)").arg(pal.trimmed(), others.join(QStringLiteral(" / ")));
+}
+
+QString collectionCode(int idNik) {
+    static const char *codes[] = {"?", "DN", "MN", "AN", "SN", "KN", "Vinaya"};
+    return QLatin1String(idNik >= 1 && idNik <= 6 ? codes[idNik] : codes[0]);
+}
+
+// What the user database holds: its sutta list and where its highlights are.
+struct UserRows {
+    struct Listed {
+        QString vie, pal, eng;
+        bool favourite = false;
+    };
+    QHash<QPair<int, int>, Listed> list;    // (NIK_SUT, NIC_SUT)
+    QHash<QPair<int, int>, int> highlights; // (NIK_SUT, NIC_SUT) -> count
+};
+
+UserRows readUserRows(Fb::Database &db, Fb::Transaction &tr) {
+    UserRows rows;
+    Fb::Statement list(db, tr);
+    list.prepare(QStringLiteral(
+        "select NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL, NAME_SUT_ENG, FAVOURITE_SUT from SUTTA_LIST"));
+    list.execute();
+    while (list.fetch())
+        rows.list.insert({int(list.asInt(QStringLiteral("NIK_SUT"))), int(list.asInt(QStringLiteral("NIC_SUT")))},
+                         {list.asString(QStringLiteral("NAME_SUT_VIE")), list.asString(QStringLiteral("NAME_SUT_PAL")),
+                          list.asString(QStringLiteral("NAME_SUT_ENG")),
+                          list.asInt(QStringLiteral("FAVOURITE_SUT")) == 1});
+    Fb::Statement focus(db, tr);
+    focus.prepare(
+        QStringLiteral("select NIK_SUT, NIC_SUT, count(*) N from SUTTA_TEXT_FOCUS group by NIK_SUT, NIC_SUT"));
+    focus.execute();
+    while (focus.fetch())
+        rows.highlights.insert(
+            {int(focus.asInt(QStringLiteral("NIK_SUT"))), int(focus.asInt(QStringLiteral("NIC_SUT")))},
+            int(focus.asInt(QStringLiteral("N"))));
+    return rows;
+}
+
+QList<MovedUserRow> findMoved(const UserRows &user, const Scripture &previous, const Scripture &next) {
+    QHash<int, const SuttaRow *> before, after;
+    for (const SuttaRow &r : previous.suttas)
+        before.insert(r.idNic, &r);
+    for (const SuttaRow &r : next.suttas)
+        after.insert(r.idNic, &r);
+    QSet<QPair<int, int>> keys;
+    for (auto it = user.list.cbegin(); it != user.list.cend(); ++it)
+        if (it->favourite)
+            keys.insert(it.key());
+    for (auto it = user.highlights.cbegin(); it != user.highlights.cend(); ++it)
+        keys.insert(it.key());
+
+    QList<MovedUserRow> moved;
+    for (const QPair<int, int> &key : keys) {
+        const auto [nik, nic] = key;
+        const SuttaRow *now = after.value(nic);
+        const SuttaRow *was = before.value(nic);
+        const auto listed = user.list.constFind(key);
+        MovedUserRow m;
+        m.idNic = nic;
+        m.idNik = nik;
+        m.favourite = listed != user.list.cend() && listed->favourite;
+        m.highlights = user.highlights.value(key);
+        if (was)
+            m.oldName = displayName(was->namePal, was->nameEng, was->nameVie);
+        else if (listed != user.list.cend())
+            m.oldName = displayName(listed->pal, listed->eng, listed->vie);
+        else
+            m.oldName = QStringLiteral("(unknown)");
+        bool same = false;
+        if (now) {
+            m.newName = displayName(now->namePal, now->nameEng, now->nameVie);
+            m.newIdNik = now->idNik;
+        }
+        if (now && now->idNik == nik) {
+            if (was && !was->uids.isEmpty() && !now->uids.isEmpty()) {
+                // The row may have gained texts (a merge); it must still hold every text it held.
+                same = was->idNik == nik;
+                for (const QString &uid : was->uids)
+                    same = same && now->uids.contains(uid);
+            } else if (was) {
+                same = was->idNik == nik && was->namePal.trimmed() == now->namePal.trimmed() &&
+                       was->nameVie.trimmed() == now->nameVie.trimmed() &&
+                       was->nameEng.trimmed() == now->nameEng.trimmed();
+            } else if (listed != user.list.cend()) {
+                same = listed->pal.trimmed() == now->namePal.trimmed() &&
+                       listed->vie.trimmed() == now->nameVie.trimmed() &&
+                       listed->eng.trimmed() == now->nameEng.trimmed();
+            }
+        }
+        if (!same)
+            moved << m;
+    }
+    std::sort(moved.begin(), moved.end(), [](const MovedUserRow &a, const MovedUserRow &b) {
+        return std::pair(a.idNic, a.idNik) < std::pair(b.idNic, b.idNik);
+    });
+    return moved;
 }
 
 }  // namespace
+
+void replaceFile(const QString &from, const QString &target) {
+#ifdef Q_OS_WIN
+    const QString fromName = QDir::toNativeSeparators(from);
+    const QString targetName = QDir::toNativeSeparators(target);
+    const auto wide = [](const QString &s) { return reinterpret_cast<LPCWSTR>(s.utf16()); };
+    // A write-protected file cannot be replaced there; it is replaced whole, so the flag can go.
+    const DWORD attributes = GetFileAttributesW(wide(targetName));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(wide(targetName), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    if (!MoveFileExW(wide(fromName), wide(targetName), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw Error(QStringLiteral("cannot move %1 over %2 (error %3)").arg(from, target).arg(GetLastError()));
+#else
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(target).toStdString()), ec);
+    if (ec)
+        throw Error(
+            QStringLiteral("cannot move %1 over %2: %3").arg(from, target, QString::fromStdString(ec.message())));
+#endif
+}
 
 QString sqlDir()
 {
@@ -159,6 +312,14 @@ void writeScripture(const QString &path, const Scripture &data, const Progress &
             sutta.execute();
             report(progress, QStringLiteral("suttas"), ++done, total);
         }
+        Fb::Statement uid(db, tr);
+        uid.prepare(QStringLiteral("insert into NIKAYA_TEXT_UID (UID, ID_NIC) values (:UID, :ID_NIC)"));
+        for (const SuttaRow &r : data.suttas)
+            for (const QString &u : r.uids) {
+                uid.setParam(QStringLiteral("UID"), u);
+                uid.setParam(QStringLiteral("ID_NIC"), r.idNic);
+                uid.execute();
+            }
         Fb::Statement verse(db, tr);
         verse.prepare(QStringLiteral(
             "insert into PHAP_CU (NO_PHC, NO_CHAPTER, CONTENT_PHC, CONTENT_PHC_PALI, CONTENT_PHC_ENG, CHAPTER_PHC, "
@@ -178,8 +339,48 @@ void writeScripture(const QString &path, const Scripture &data, const Progress &
     });
 }
 
-int syncClientDatabase(const QString &path, const Scripture &data)
-{
+QList<MovedUserRow> movedUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next) {
+    if (!QFile::exists(clientPath))
+        return {};
+    try {
+        Fb::prepareEnvironment();
+        Fb::Database db;
+        db.attach(connectParams(clientPath));
+        Fb::Transaction tr(db);
+        tr.start();
+        const UserRows user = readUserRows(db, tr);
+        tr.commit();
+        db.detach();
+        return findMoved(user, previous, next);
+    } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(clientPath);
+        throw Error(QStringLiteral("%1: %2").arg(clientPath, e.message()));
+    }
+}
+
+QString describeMovedRows(const QList<MovedUserRow> &rows) {
+    QStringList lines;
+    for (const MovedUserRow &m : rows) {
+        QStringList has;
+        if (m.favourite)
+            has << QStringLiteral("favourite");
+        if (m.highlights)
+            has << (m.highlights == 1 ? QStringLiteral("1 highlight")
+                                      : QStringLiteral("%1 highlights").arg(m.highlights));
+        QString now = QStringLiteral("gone");
+        if (!m.newName.isEmpty())
+            now = QLatin1Char('"') + m.newName + QLatin1Char('"') +
+                  (m.newIdNik != m.idNik ? QStringLiteral(" in ") + collectionCode(m.newIdNik) : QString());
+        lines << QStringLiteral("  %1 %2: \"%3\" -> %4 (%5)")
+                     .arg(collectionCode(m.idNik))
+                     .arg(m.idNic)
+                     .arg(m.oldName, now, has.join(QStringLiteral(", ")));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int syncClientDatabase(const QString &path, const Scripture &data, const Scripture &previous, bool force) {
     if (!QFile::exists(path))
         createDatabase(path, sqlDir() + QStringLiteral("/nikayaclient.sql"));
     int added = 0;
@@ -188,16 +389,17 @@ int syncClientDatabase(const QString &path, const Scripture &data)
         db.attach(connectParams(path));
         Fb::Transaction tr(db);
         tr.start();
+        const UserRows user = readUserRows(db, tr);
+        // Names follow the scripture, but a favourite or highlight is never renamed onto another text unasked.
+        const QList<MovedUserRow> moved = findMoved(user, previous, data);
+        if (!moved.isEmpty() && !force)
+            throw Error(
+                QStringLiteral("%1: these favourites and highlights would end up on another text or on none:\n%2\n"
+                               "Nothing was changed in it; --force goes ahead anyway.")
+                    .arg(path, describeMovedRows(moved)));
         QHash<QPair<int, int>, QStringList> existing;
-        {
-            Fb::Statement list(db, tr);
-            list.prepare(QStringLiteral("select NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL, NAME_SUT_ENG from SUTTA_LIST"));
-            list.execute();
-            while (list.fetch())
-                existing.insert({int(list.asInt(QStringLiteral("NIK_SUT"))), int(list.asInt(QStringLiteral("NIC_SUT")))},
-                                {list.asString(QStringLiteral("NAME_SUT_VIE")), list.asString(QStringLiteral("NAME_SUT_PAL")),
-                                 list.asString(QStringLiteral("NAME_SUT_ENG"))});
-        }
+        for (auto it = user.list.cbegin(); it != user.list.cend(); ++it)
+            existing.insert(it.key(), {it->vie, it->pal, it->eng});
         Fb::Statement insert(db, tr);
         insert.prepare(QStringLiteral(
             "insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL, NAME_SUT_ENG, FAVOURITE_SUT) "
@@ -228,6 +430,8 @@ int syncClientDatabase(const QString &path, const Scripture &data)
         tr.commit();
         db.detach();
     } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(path);
         throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     return added;
@@ -278,7 +482,7 @@ Scripture readScriptureIndex(const QString &path)
         Fb::prepareEnvironment();
         Fb::Database db;
         db.attach(connectParams(path));
-        Fb::Transaction tr(db);
+        Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
         tr.start();
         Fb::Statement st(db, tr);
         st.prepare(QStringLiteral("select ID_NIC, ID_NIK, ID_NIT, NUMBER_NIC, NAME_NIC_VIE, NAME_NIC_ENG, NAME_NIC_PAL "
@@ -295,12 +499,79 @@ Scripture readScriptureIndex(const QString &path)
             r.namePal = st.asString(QStringLiteral("NAME_NIC_PAL"));
             data.suttas << r;
         }
+        // Files written before the tool kept text ids have no such table.
+        Fb::Statement hasUids(db, tr);
+        hasUids.prepare(
+            QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'NIKAYA_TEXT_UID'"));
+        hasUids.execute();
+        if (hasUids.fetch() && hasUids.asInt(QStringLiteral("N")) > 0) {
+            hasUids.close();
+            QHash<int, qsizetype> rowOf;
+            for (qsizetype i = 0; i < data.suttas.size(); ++i)
+                rowOf.insert(data.suttas[i].idNic, i);
+            Fb::Statement uids(db, tr);
+            uids.prepare(QStringLiteral("select UID, ID_NIC from NIKAYA_TEXT_UID order by ID_NIC, UID"));
+            uids.execute();
+            while (uids.fetch()) {
+                const auto row = rowOf.constFind(int(uids.asInt(QStringLiteral("ID_NIC"))));
+                if (row != rowOf.cend())
+                    data.suttas[*row].uids << uids.asString(QStringLiteral("UID"));
+            }
+        }
         tr.commit();
         db.detach();
     } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(path);
         throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     return data;
 }
+
+Scripture readPreviousIndex(const QString &path, QStringList *warnings) {
+    if (!QFile::exists(path))
+        return {};
+    try {
+        return readScriptureIndex(path);
+    } catch (const Error &e) {
+        if (e.message().contains(QLatin1String("is open in a running program")))
+            throw;
+        if (warnings)
+            *warnings << QStringLiteral("the current %1 cannot be read (%2); the user database's names stand for it")
+                             .arg(path, e.message());
+        return {};
+    }
+}
+
+struct DatabaseClaim::Impl {
+    Fb::Database held;
+};
+
+DatabaseClaim::DatabaseClaim(const QStringList &paths, const QString &keepAttached) : d(std::make_unique<Impl>()) {
+    Fb::prepareEnvironment();
+    const QString keep = keepAttached.isEmpty() ? QString() : QFileInfo(keepAttached).absoluteFilePath();
+    for (const QString &p : paths) {
+        const QString path = QFileInfo(p).absoluteFilePath();
+        if (!QFileInfo::exists(path))
+            continue;
+        try {
+            if (path == keep) {
+                d->held.attach(connectParams(path));
+            } else {
+                Fb::Database db;
+                db.attach(connectParams(path));
+                db.detach();
+            }
+        } catch (const Fb::Error &e) {
+            if (isInUse(e))
+                throw inUseError(path);
+            // A file that is replaced whole may be damaged; the one changed in place must open.
+            if (path == keep)
+                throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
+        }
+    }
+}
+
+DatabaseClaim::~DatabaseClaim() = default;
 
 }  // namespace Data

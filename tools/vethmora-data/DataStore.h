@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace Data {
@@ -29,20 +30,67 @@ QString sqlDir();
 // Creates an empty database at path from a schema script; fails when the file exists.
 void createDatabase(const QString &path, const QString &schemaFile);
 
-// Checks the rows (see DataCheck.h), then builds NIKAYA.FDB beside the target and moves it over
-// the old file only when everything was written: a failure leaves the old file as it was.
+// Moves a finished file over target in one step: rename over it (MoveFileEx replacing it on Windows), so the
+// target is at every moment either the old file or the new one.
+void replaceFile(const QString &from, const QString &target);
+
+// Checks the rows (see DataCheck.h), then builds NIKAYA.FDB beside the target, marks it a read-only
+// database and moves it over the old file only when everything was written: a failure leaves the old
+// file as it was.
 void writeScripture(const QString &path, const Scripture &data, const Progress &progress = {});
+
+// A favourite or highlight of the user database whose sutta number would name another text, or none.
+struct MovedUserRow {
+    int idNic = 0;
+    int idNik = 0;
+    QString oldName;
+    QString newName; // empty when the number is gone
+    int newIdNik = 0;
+    bool favourite = false;
+    int highlights = 0;
+};
+
+// The user rows (favourites and highlights) that a change of the scripture from previous (the index of the
+// NIKAYA.FDB being replaced; empty when there is none) to next would leave on another text or on none.
+// Where both know the rows' text ids, a row stays on its text when the new row still holds every text the
+// old one held; otherwise the collection and the three names must stay the same (old names from previous,
+// else from the user database's own SUTTA_LIST). None when the user database does not exist.
+QList<MovedUserRow> movedUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next);
+
+// One line per row: number, collection, old name, new name or "gone", and what the user has on it.
+QString describeMovedRows(const QList<MovedUserRow> &rows);
 
 // Creates NIKAYACLIENT.FDB when missing. Adds a SUTTA_LIST row (not a favourite) for every sutta that
 // has none and brings the names of existing rows up to date; nothing is deleted, and favourite flags
-// and highlights are never changed. Returns the rows added.
-int syncClientDatabase(const QString &path, const Scripture &data);
+// and highlights are never changed. Refuses (listing them) when favourites or highlights would end up on
+// other texts (see movedUserRows) unless force. Returns the rows added.
+int syncClientDatabase(const QString &path, const Scripture &data, const Scripture &previous = {}, bool force = false);
 
-// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language), replacing the
-// old file only on success. Entries with an empty or over-long headword are refused by name.
+// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) as a read-only
+// database, replacing the old file only on success. Entries with an empty or over-long headword are refused by name.
 void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {});
 
-// Reads the suttas' identities and names back from an existing NIKAYA.FDB (no content blobs).
+// Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).
 Scripture readScriptureIndex(const QString &path);
+
+// The index of the NIKAYA.FDB a command is about to replace: empty when there is none; a file that cannot
+// be read gives an empty index and a warning (the user database's names then stand for it).
+Scripture readPreviousIndex(const QString &path, QStringList *warnings = nullptr);
+
+// Claims the database files a command is about to replace or change, before anything is touched. Refuses
+// (Data::Error naming the file) when a running program holds one of them: the embedded engine lets one
+// process open a database, so an attach from here fails then. The file changed in place (the user
+// database) stays attached until the claim ends, so a program started meanwhile cannot open it half-way.
+class DatabaseClaim {
+public:
+    explicit DatabaseClaim(const QStringList &paths, const QString &keepAttached = {});
+    ~DatabaseClaim();
+    DatabaseClaim(const DatabaseClaim &) = delete;
+    DatabaseClaim &operator=(const DatabaseClaim &) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 }  // namespace Data

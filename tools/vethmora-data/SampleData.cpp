@@ -115,6 +115,12 @@ QByteArray longPage(const Word &a, const Word &b)
     return page(QStringLiteral("Kinh Dài Mẫu"), paragraphs, false);
 }
 
+// Ids of our own texts, told apart from any imported text's.
+QString sampleUid(int idNik, int number) {
+    static const char *codes[] = {"", "dn", "mn", "an", "sn", "kn"};
+    return QStringLiteral("sample:%1%2").arg(QLatin1String(codes[idNik])).arg(number);
+}
+
 }  // namespace
 
 Scripture sampleScripture()
@@ -164,6 +170,7 @@ Scripture sampleScripture()
                     r.idNik = c.idNik;
                     r.idNit = vagga.idNit;
                     r.numberNic = number;
+                    r.uids = {sampleUid(c.idNik, number)};
                     r.namePal = QStringLiteral("%1%2 Sutta").arg(u(a.pali), u(w2.pali).toLower());
                     r.nameVie = QStringLiteral("Kinh %1 và %2").arg(u(a.vie), u(w2.vie));
                     if (idNic % 7 != 3)  // some suttas have no English name
@@ -210,6 +217,7 @@ Scripture sampleScripture()
                 r.idNik = 5;
                 r.idNit = extra.idNit;
                 r.numberNic = 120 + i;
+                r.uids = {sampleUid(5, r.numberNic)};
                 r.namePal = QStringLiteral("%1 Gāthā").arg(u(a.pali));
                 r.nameVie = QStringLiteral("Kệ %1").arg(u(a.vie));
                 r.nameEng = QStringLiteral("Verses on %1").arg(u(a.eng));

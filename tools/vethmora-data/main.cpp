@@ -1,13 +1,10 @@
 // vethmora-data: builds the databases the reader opens beside its executable.
+#include "Commands.h"
 #include "DataStore.h"
 #include "ImportCommands.h"
-#include "SampleData.h"
 #include "firebird/Firebird.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -61,43 +58,16 @@ void progressLine(const QString &step, qint64 done, qint64 total)
 
 void usage()
 {
-    err() << "usage: vethmora-data sample DIR [--unless-imported]\n"
+    err() << "usage: vethmora-data sample DIR [--unless-imported] [--force]\n"
              "         writes NIKAYA.FDB and PALIDICT.FDB from the built-in sample into DIR and creates\n"
-             "         NIKAYACLIENT.FDB there when it is missing (an existing one keeps every note)\n"
-             "       vethmora-data client DIR\n"
+             "         NIKAYACLIENT.FDB there when it is missing (an existing one keeps every note); over\n"
+             "         imported data it stops (quietly with --unless-imported) unless --force is given\n"
+             "       vethmora-data client DIR [--force]\n"
              "         creates or completes NIKAYACLIENT.FDB for the NIKAYA.FDB in DIR\n"
              "       vethmora-data import-... (real data; BINDIR defaults to this program's folder)\n"
-          << Data::Import::importUsage();
-}
-
-// Where real data was imported, a rebuild must not put the sample back over it.
-const char *kImportedMarker = "vethmora-imported.txt";
-
-int runSample(const QString &dir, bool unlessImported)
-{
-    QDir().mkpath(dir);
-    if (unlessImported && QFile::exists(dir + QLatin1Char('/') + QLatin1String(kImportedMarker))) {
-        out() << "imported databases in " << dir << " are kept\n";
-        return 0;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const Data::Scripture scripture = Data::sampleScripture();
-    Data::writeScripture(dir + QStringLiteral("/NIKAYA.FDB"), scripture, progressLine);
-    Data::writeDictionary(dir + QStringLiteral("/PALIDICT.FDB"), Data::sampleDictionary(), progressLine);
-    const int added = Data::syncClientDatabase(dir + QStringLiteral("/NIKAYACLIENT.FDB"), scripture);
-    out() << "sample databases written to " << QDir(dir).absolutePath() << ": " << scripture.suttas.size() << " suttas, "
-          << scripture.tree.size() << " chapters, " << scripture.verses.size() << " verses; " << added
-          << " sutta rows added to the user database (" << timer.elapsed() << " ms)\n";
-    return 0;
-}
-
-int runClient(const QString &dir)
-{
-    const Data::Scripture index = Data::readScriptureIndex(dir + QStringLiteral("/NIKAYA.FDB"));
-    const int added = Data::syncClientDatabase(dir + QStringLiteral("/NIKAYACLIENT.FDB"), index);
-    out() << added << " sutta rows added to " << dir << "/NIKAYACLIENT.FDB\n";
-    return 0;
+          << Data::Import::importUsage()
+          << "Files a running program holds are never touched. A change that would leave a favourite or a\n"
+             "highlight on another text (or on none) is listed and refused; --force goes ahead all the same.\n";
 }
 
 }  // namespace
@@ -113,13 +83,27 @@ int main(int argc, char *argv[])
     }
     try {
         const QString command = args.first();
-        if (command == QLatin1String("sample") && args.size() >= 2)
-            return runSample(args.at(1), args.contains(QStringLiteral("--unless-imported")));
-        if (command == QLatin1String("client") && args.size() == 2)
-            return runClient(args.at(1));
+        const QStringList flags = args.mid(2);
+        auto onlyFlags = [&](const QStringList &allowed) {
+            for (const QString &f : flags)
+                if (!allowed.contains(f))
+                    return false;
+            return true;
+        };
+        if (command == QLatin1String("sample") && args.size() >= 2 &&
+            onlyFlags({QStringLiteral("--unless-imported"), QStringLiteral("--force")})) {
+            Data::runSample(
+                args.at(1),
+                {flags.contains(QStringLiteral("--unless-imported")), flags.contains(QStringLiteral("--force"))}, out(),
+                progressLine);
+            return 0;
+        }
+        if (command == QLatin1String("client") && args.size() >= 2 && onlyFlags({QStringLiteral("--force")})) {
+            Data::runClient(args.at(1), flags.contains(QStringLiteral("--force")), out());
+            return 0;
+        }
         if (Data::Import::isImportCommand(command))
-            return Data::Import::runImportCommand(args, out(), err(), progressLine,
-                                                  QString::fromLatin1(kImportedMarker));
+            return Data::Import::runImportCommand(args, out(), err(), progressLine, Data::kImportedMarker);
         usage();
         return 2;
     } catch (const Data::Error &e) {

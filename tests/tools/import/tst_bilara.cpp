@@ -2,6 +2,7 @@
 #include "Bilara.h"
 #include "DataCheck.h"
 #include "FlatJson.h"
+#include "HtmlSanitizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,11 @@ void writeJson(const QString &path, const QList<std::pair<QString, QString>> &pa
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QStringList items;
+    auto quoted = [](QString s) {
+        return s.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    };
     for (const auto &[k, v] : pairs)
-        items << QStringLiteral("\"%1\": \"%2\"").arg(k, v);
+        items << QStringLiteral("\"%1\": \"%2\"").arg(quoted(k), quoted(v));
     f.write(("{\n" + items.join(QStringLiteral(",\n")) + "\n}").toUtf8());
 }
 
@@ -64,7 +68,11 @@ private slots:
     void numberingFillsRangeThenFollows416();
     void groupsSmallTextsOnlyWhenNeeded();
     void refusesWhenTextsCannotFit();
+    void groupedRowsKeepTheirFirstTextsNumber();
     void mendsVietnamese();
+    void sanitizerKeepsOnlyPageMarkup_data();
+    void sanitizerKeepsOnlyPageMarkup();
+    void poisonedTemplatesAndSegmentsKeepOnlyText();
 };
 
 void TestBilara::flatJsonKeepsOrderAndEscapes() {
@@ -156,9 +164,9 @@ void TestBilara::fixtureTreeAndNames() {
 void TestBilara::fixturePagesJoinTemplates() {
     const Scripture s = readBilara(kFixture);
     const SuttaRow &dn1 = s.suttas[0];
-    const QByteArray body = "<article id='dn1'><header><ul><li class='division'>Dīgha Nikāya 1 </li></ul>"
-                            "<h1 class='sutta-title'>Brahmajālasutta </h1></header>"
-                            "<p><span class='evam'>Evaṁ me sutaṁ—</span>"
+    const QByteArray body = "<article id=\"dn1\"><header><ul><li class=\"division\">Dīgha Nikāya 1 </li></ul>"
+                            "<h1 class=\"sutta-title\">Brahmajālasutta </h1></header>"
+                            "<p><span class=\"evam\">Evaṁ me sutaṁ—</span>"
                             "ekaṁ samayaṁ &lt;bhagavā&gt;. </p></article>";
     QCOMPARE(dn1.contentPal, wrapPage(body));
     QVERIFY(dn1.contentEng.contains("At one time the Buddha &amp; his monks. </p></article>"));
@@ -169,8 +177,8 @@ void TestBilara::fixturePagesJoinTemplates() {
 
     // A segment the translation lacks leaves its template in place, empty.
     const SuttaRow &dn2 = s.suttas[1];
-    QVERIFY(dn2.contentEng.contains("<p><span class='evam'></span>Second. </p>"));
-    QVERIFY(dn2.contentPal.contains("<p><span class='evam'>Evaṁ me sutaṁ—</span>Dutiyaṁ. </p>"));
+    QVERIFY(dn2.contentEng.contains("<p><span class=\"evam\"></span>Second. </p>"));
+    QVERIFY(dn2.contentPal.contains("<p><span class=\"evam\">Evaṁ me sutaṁ—</span>Dutiyaṁ. </p>"));
 }
 
 void TestBilara::numberingFillsRangeThenFollows416() {
@@ -242,8 +250,126 @@ void TestBilara::refusesWhenTextsCannotFit() {
     QVERIFY_THROWS_EXCEPTION(Data::Error, readBilara(dir.path() + QStringLiteral("/missing")));
 }
 
+void TestBilara::groupedRowsKeepTheirFirstTextsNumber() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeNumberedCollection(dir.path(), 4, 10);
+    BilaraOptions options;
+    for (const SuttaRow &r : readBilara(dir.path()).suttas) {
+        QCOMPARE(r.uids.size(), 1);
+        options.previousNumbers.insert(r.uids.first(), r.idNic);
+    }
+    // Fewer numbers than texts now: small texts share rows, and a row keeps its first text's number.
+    options.maxIdNic = kFirstFreeIdNic - 1 + 3;
+    const Scripture s = readBilara(dir.path(), options);
+    QCOMPARE(checkScripture(s), QStringList());
+    QVERIFY(s.suttas.size() < 40);
+    int grouped = 0;
+    for (const SuttaRow &r : s.suttas) {
+        QVERIFY(!r.uids.isEmpty());
+        grouped += r.uids.size() > 1 ? 1 : 0;
+        const int before = options.previousNumbers.value(r.uids.first());
+        if (before <= options.maxIdNic)
+            QCOMPARE(r.idNic, before);
+    }
+    QVERIFY(grouped > 0);
+}
+
 void TestBilara::mendsVietnamese() {
     QCOMPARE(mendVietnamese(QStringLiteral("Phẩm Ðạo, ðường")), QStringLiteral("Phẩm Đạo, đường"));
+}
+
+void TestBilara::sanitizerKeepsOnlyPageMarkup_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("clean");
+    QTest::newRow("template markup") << QByteArray("<article id='dn1'><header><ul><li class='division'>x</li></ul>")
+                                     << QByteArray(
+                                            "<article id=\"dn1\"><header><ul><li class=\"division\">x</li></ul>");
+    QTest::newRow("counter, upper case") << QByteArray("<P DATA-COUNTER=2 ONCLICK=f()>t</P><br/>")
+                                         << QByteArray("<p data-counter=\"2\">t</p><br>");
+    QTest::newRow("quote left open") << QByteArray("<p data-counter='13>text")
+                                     << QByteArray("<p data-counter=\"13\">text");
+    QTest::newRow("script and its code") << QByteArray("<p>a<script>x('</p>')</script>b</p>")
+                                         << QByteArray("<p>ab</p>");
+    QTest::newRow("style element") << QByteArray("<style>body{background:url(http://e/a)}</style>t") << QByteArray("t");
+    QTest::newRow("picture") << QByteArray("<img src=http://e/p.png onerror=alert(1)>t") << QByteArray("t");
+    QTest::newRow("frame") << QByteArray("<iframe src='http://e/'>fallback</iframe>t") << QByteArray("t");
+    QTest::newRow("event handler") << QByteArray("<span class=x onmouseover=\"f()\">t</span>")
+                                   << QByteArray("<span class=\"x\">t</span>");
+    QTest::newRow("script link") << QByteArray("<a href='javascript:alert(1)'>t</a>") << QByteArray("<a>t</a>");
+    QTest::newRow("hidden script link") << QByteArray("<a href='&#106;ava&#x09;script:x'>t</a>")
+                                        << QByteArray("<a>t</a>");
+    QTest::newRow("outside link") << QByteArray("<a href=//e/x name=n>t</a>") << QByteArray("<a name=\"n\">t</a>");
+    QTest::newRow("in-page link") << QByteArray("<a href=' #note&#49;' target=_blank>t</a>")
+                                  << QByteArray("<a href=\"#note1\">t</a>");
+    QTest::newRow("meta, link, base") << QByteArray("<meta http-equiv=refresh content='0;url=http://e/'>"
+                                                    "<link rel=stylesheet href=http://e/s.css><base href=http://e/>t")
+                                      << QByteArray("t");
+    QTest::newRow("svg") << QByteArray("<svg onload=f()><use xlink:href='http://e/#a'/><text>t</text></svg>")
+                         << QByteArray("t");
+    QTest::newRow("css url") << QByteArray("<p style='background: URL(http://e/a.png)'>t</p>")
+                             << QByteArray("<p>t</p>");
+    QTest::newRow("css escape") << QByteArray("<p style='background: u\\72l(http://e/a.png)'>t</p>")
+                                << QByteArray("<p>t</p>");
+    QTest::newRow("css reference") << QByteArray("<p style='background: url&#40;http://e/)'>t</p>")
+                                   << QByteArray("<p>t</p>");
+    QTest::newRow("plain css") << QByteArray("<p style='color: red'>t</p>")
+                               << QByteArray("<p style=\"color: red\">t</p>");
+    QTest::newRow("objects and forms")
+        << QByteArray("<object data=http://e/a.swf>t</object><form action=http://e/><button formaction=http://e/>u"
+                      "</button></form><video poster=http://e/p.png><source srcset='http://e/a 1x'>v</video>")
+        << QByteArray("tuv");
+    QTest::newRow("table background") << QByteArray(
+                                             "<table background=http://e/a.png><tr><td colspan=2>t</td></tr></table>")
+                                      << QByteArray("<table><tr><td colspan=\"2\">t</td></tr></table>");
+    QTest::newRow("comment") << QByteArray("a<!-- <script>x()</script> -->b<!doctype html>c") << QByteArray("abc");
+    QTest::newRow("stray signs") << QByteArray("1 < 2 & 3 > 2 &amp; &#233; <3")
+                                 << QByteArray("1 &lt; 2 &amp; 3 &gt; 2 &amp; &#233; &lt;3");
+    QTest::newRow("quote in a value") << QByteArray("<span title='a\" onclick=\"x'>t</span>")
+                                      << QByteArray("<span title=\"a&quot; onclick=&quot;x\">t</span>");
+    QTest::newRow("tag that never ends") << QByteArray("t<p class=x") << QByteArray("t");
+}
+
+void TestBilara::sanitizerKeepsOnlyPageMarkup() {
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, clean);
+    QCOMPARE(sanitizeHtml(html), clean);
+}
+
+// A text whose templates and segments carry everything a page must not: only the words reach the rows.
+void TestBilara::poisonedTemplatesAndSegmentsKeepOnlyText() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<std::pair<QString, QString>> templates = {
+        {"dn1:0.1", "<article id='dn1'><header><h1 class='sutta-title' onclick='steal()'>{}</h1></header>"},
+        {"dn1:1.1", "<p><script src='http://evil/a.js'>document.location='http://evil/'</script>{}"},
+        {"dn1:1.2", "<img src='http://evil/p.png' onerror='alert(1)'><iframe src='http://evil/'></iframe>{}"},
+        {"dn1:1.3", "<a href='javascript:alert(1)'>{}</a> <a href='#dn1:1.1'>back</a>"},
+        {"dn1:1.4", "<meta http-equiv='refresh' content='0;url=http://evil/'><link rel='stylesheet' "
+                    "href='http://evil/s.css'><base href='http://evil/'>{}"},
+        {"dn1:1.5", "<svg onload='alert(1)'><image xlink:href='http://evil/i.png'/><text>{}</text></svg>"},
+        {"dn1:1.6", "<span style='background: url(http://evil/t.png)'>{}</span><script>"},
+        {"dn1:1.7", "{}</script></p></article>"},
+    };
+    const QList<std::pair<QString, QString>> root = {
+        {"dn1:0.1", "Brahmajālasutta"},        {"dn1:1.1", "Evaṁ <script>alert(1)</script> me sutaṁ"},
+        {"dn1:1.2", "ekaṁ samayaṁ"},           {"dn1:1.3", "bhagavā"},
+        {"dn1:1.4", "antarā ca rājagahaṁ"},    {"dn1:1.5", "antarā ca nāḷandaṁ"},
+        {"dn1:1.6", "addhānamaggappaṭipanno"}, {"dn1:1.7", "inside a script"},
+    };
+    writeJson(dir.filePath("html/pli/ms/sutta/dn/dn1_html.json"), templates);
+    writeJson(dir.filePath("root/pli/ms/sutta/dn/dn1_root-pli-ms.json"), root);
+    const Scripture s = readBilara(dir.path());
+    QCOMPARE(s.suttas.size(), 1);
+    const QByteArray page = s.suttas.first().contentPal;
+    for (const char *gone : {"<script", "<img", "<iframe", "<svg", "<link", "<base", "refresh", "onclick", "onerror",
+                             "onload", "javascript:", "url(", "evil", "http", "inside a script"})
+        QVERIFY2(!page.contains(gone), gone);
+    for (int i = 0; i < root.size() - 1; ++i)
+        QVERIFY2(page.contains(root[i].second.toHtmlEscaped().toUtf8()), qPrintable(root[i].second));
+    QVERIFY(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    QVERIFY(page.contains("<a href=\"#dn1:1.1\">back</a>"));
+    QVERIFY(page.contains("<h1 class=\"sutta-title\">Brahmajālasutta</h1>"));
 }
 
 QTEST_GUILESS_MAIN(TestBilara)

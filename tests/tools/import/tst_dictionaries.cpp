@@ -70,7 +70,7 @@ void TestDictionaries::readsFixture() {
 void TestDictionaries::readsSixtyFourBitIndexAndTypedFields() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    // No sametypesequence: each field carries its type; 't' is a pronunciation, 'h' HTML.
+    // No sametypesequence: each field carries its type; 't' is a pronunciation, 'h' HTML and 'x' XDXF, both cleaned.
     QByteArray data;
     data += 't';
     data += QByteArray("bɑ̃");
@@ -79,7 +79,10 @@ void TestDictionaries::readsSixtyFourBitIndexAndTypedFields() {
     data += QByteArray("- first\n- second");
     data += '\0';
     data += 'h';
-    data += QByteArray("<b>bold</b>\nline");
+    data += QByteArray("<b onclick=f()>bold</b>\nline<script>x()</script><img src=http://e/a.png>");
+    data += '\0';
+    data += 'x';
+    data += QByteArray("<k>banc</k>\n<dtrn><a href=http://e/>bench</a></dtrn>");
     data += '\0';
     QByteArray idx = QByteArray("banc") + '\0';
     char buf[12];
@@ -92,8 +95,9 @@ void TestDictionaries::readsSixtyFourBitIndexAndTypedFields() {
     writeFile(dir.filePath(QStringLiteral("t.dict")), data);
     const QList<DictEntry> entries = readStarDict(dir.path(), FrenchVietnamese);
     QCOMPARE(entries.size(), 1);
-    QCOMPARE(entries[0].content, lines({QStringLiteral("@bɑ̃"), QStringLiteral("-first"), QStringLiteral("-second"),
-                                        QStringLiteral("<b>bold</b> line")}));
+    QCOMPARE(entries[0].content,
+             lines({QStringLiteral("@bɑ̃"), QStringLiteral("-first"), QStringLiteral("-second"),
+                    QStringLiteral("<b>bold</b> line"), QStringLiteral("<div>banc<br><a>bench</a></div>")}));
 }
 
 void TestDictionaries::refusesBrokenFiles() {

@@ -117,7 +117,7 @@ void TestImportCorpus::scripture() {
 
     Fb::Database db;
     db.attach(params(nikaya));
-    Fb::Transaction tr(db);
+    Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
     tr.start();
     QCOMPARE(
         scalar(db, tr,
@@ -155,7 +155,7 @@ void TestImportCorpus::dictionary() {
     writeDictionary(path, entries);
     Fb::Database db;
     db.attach(params(path));
-    Fb::Transaction tr(db);
+    Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
     tr.start();
     const QString check = QStringLiteral("select sp.result from sp_check_word(:TYPE_DICT, :A_WORD) sp");
     QCOMPARE(scalar(db, tr, check, {{"TYPE_DICT", 2}, {"A_WORD", QStringLiteral("BÁN HÀNG")}}), 1);

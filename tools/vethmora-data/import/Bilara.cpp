@@ -1,6 +1,7 @@
 #include "Bilara.h"
 
 #include "FlatJson.h"
+#include "HtmlSanitizer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -200,6 +201,8 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
         }
         return body;
     }
+    // The templates come with the data: what they carry is rebuilt from the allow-list, text and all.
+    HtmlSanitizer sanitizer;
     for (const auto &[k, tpl] : templates) {
         const auto it = segments.constFind(k);
         QByteArray text;
@@ -209,7 +212,7 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
             ++*missing;
         QByteArray piece = tpl.toUtf8();
         piece.replace("{}", text);
-        body += piece;
+        body += sanitizer.clean(piece);
     }
     return body;
 }
@@ -247,7 +250,8 @@ private:
     void readBook(const BookSpec &book, const QStringList &files);
     void attach(int textIndex, const QStringList &rootHeadings);
     QList<QList<int>> groupRows(int threshold) const;
-    bool fits(const QList<QList<int>> &rows) const;
+    bool fits(const QList<QList<int>> &rows) const { return assignNumbers(rows, nullptr); }
+    bool assignNumbers(const QList<QList<int>> &rows, QList<int> *ids) const;
 
     BilaraOptions m_options;
     BilaraReport &m_report;
@@ -355,25 +359,8 @@ Scripture Reader::run() {
         out.tree.append(row);
     }
 
-    // Sutta numbers: each collection's first rows take its random-start range, the rest follow 416.
-    QMap<int, QList<int>> rowsOf;
-    for (int r = 0; r < rows.size(); ++r)
-        rowsOf[m_texts[rows[r].first()].idNik].append(r);
-    QList<int> ids(rows.size());
-    int nextFree = kFirstFreeIdNic;
-    QList<int> overflow;
-    for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it) {
-        const IdRange range = randomStartRange(it.key());
-        const int inRange = std::max(0, range.last - range.first + 1);
-        for (int i = 0; i < it.value().size(); ++i) {
-            if (i < inRange)
-                ids[it.value()[i]] = range.first + i;
-            else
-                overflow.append(it.value()[i]);
-        }
-    }
-    for (const int r : overflow)
-        ids[r] = nextFree++;
+    QList<int> ids;
+    assignNumbers(rows, &ids);
 
     for (int r = 0; r < rows.size(); ++r) {
         const QList<int> &members = rows[r];
@@ -385,6 +372,8 @@ Scripture Reader::run() {
         row.idNik = first.idNik;
         row.idNit = node.idNit;
         row.numberNic = first.number;
+        for (const int t : members)
+            row.uids << m_texts[t].uid;
         if (members.size() == 1) {
             row.namePal = clip(first.pal);
             row.nameEng = first.eng.isEmpty() ? QString() : clip(first.eng);
@@ -595,16 +584,57 @@ QList<QList<int>> Reader::groupRows(int threshold) const {
     return rows;
 }
 
-bool Reader::fits(const QList<QList<int>> &rows) const {
-    QMap<int, int> perCollection;
-    for (const QList<int> &r : rows)
-        ++perCollection[m_texts[r.first()].idNik];
-    int overflow = 0;
-    for (auto it = perCollection.cbegin(); it != perCollection.cend(); ++it) {
-        const IdRange range = randomStartRange(it.key());
-        overflow += std::max(0, it.value() - std::max(0, range.last - range.first + 1));
+// Sutta numbers. A row keeps the number its first text had in the file being replaced (the first of its
+// texts that had a usable one), so notes stay on their texts. Other rows take, in reading order, the lowest
+// free number of their collection's random-start range, else the lowest free one past 416, so the ranges
+// stay filled. Without earlier numbers this is: each collection's first rows take its range, the rest
+// follow 416. A note on a number that now names another text is caught by the user-row check, not here.
+bool Reader::assignNumbers(const QList<QList<int>> &rows, QList<int> *ids) const {
+    if (m_options.maxIdNic < kFirstFreeIdNic - 1) // the ranges themselves must fit
+        return false;
+    const QHash<QString, int> &before = m_options.previousNumbers;
+    QList<int> out(rows.size(), 0);
+    QSet<int> taken;
+    if (!before.isEmpty()) {
+        for (int r = 0; r < rows.size(); ++r) {
+            const int nik = m_texts[rows[r].first()].idNik;
+            for (const int t : rows[r]) {
+                const int n = before.value(m_texts[t].uid);
+                if (n > 0 && numberFitsCollection(n, nik, m_options.maxIdNic) && !taken.contains(n)) {
+                    out[r] = n;
+                    taken.insert(n);
+                    break;
+                }
+            }
+        }
     }
-    return overflow <= m_options.maxIdNic - (kFirstFreeIdNic - 1);
+    // Taken numbers only add up, so a cursor never has to look back.
+    QHash<int, int> nextInRange;
+    int nextShared = kFirstFreeIdNic;
+    auto next = [&](int &at, int last) {
+        for (; at <= last; ++at)
+            if (!taken.contains(at))
+                return at++;
+        return 0;
+    };
+    for (int r = 0; r < rows.size(); ++r) {
+        if (out[r])
+            continue;
+        const int nik = m_texts[rows[r].first()].idNik;
+        const IdRange range = randomStartRange(nik);
+        int &inRange = nextInRange[nik];
+        inRange = std::max(inRange, range.first);
+        int n = next(inRange, range.last);
+        if (!n)
+            n = next(nextShared, m_options.maxIdNic);
+        if (!n)
+            return false;
+        out[r] = n;
+        taken.insert(n);
+    }
+    if (ids)
+        *ids = out;
+    return true;
 }
 
 QList<int> versesOf(const OrderedMap &segments, QHash<int, QStringList> &lines) {

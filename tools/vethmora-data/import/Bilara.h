@@ -6,6 +6,7 @@
 #include "DataModel.h"
 #include "DataStore.h"
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ struct BilaraOptions {
     int maxIdNic = kMaxIdNic;
     // Collections whose smallest texts may share a row when the texts outnumber the sutta numbers.
     QList<int> groupable = {3, 4};
+    // Text id -> sutta number in the NIKAYA.FDB being replaced: texts keep their numbers (see readBilara).
+    QHash<QString, int> previousNumbers;
 };
 
 struct BilaraReport {
@@ -30,8 +33,10 @@ struct BilaraReport {
 // The page wrapper: the literals the reader replaces by the user's colour, font and size.
 QByteArray wrapPage(const QByteArray &body);
 
-// Reads dir (the folder holding root/, html/, translation/) into scripture rows. Throws Data::Error
-// when the layout is missing or the texts cannot be numbered within maxIdNic.
+// Reads dir (the folder holding root/, html/, translation/) into scripture rows, each with the ids of the
+// texts it holds. A row keeps the number its first text had before (options.previousNumbers); new texts
+// get free numbers. Throws Data::Error when the layout is missing or the texts cannot be numbered within
+// maxIdNic.
 Scripture readBilara(const QString &dir, const BilaraOptions &options = {}, BilaraReport *report = nullptr,
                      const Progress &progress = {});
 

@@ -1,6 +1,7 @@
 #include "ImportCommands.h"
 
 #include "Bilara.h"
+#include "Commands.h"
 #include "Dictionaries.h"
 #include "SampleData.h"
 
@@ -25,6 +26,7 @@ struct Args {
     QString dpd;
     QString bilara;
     QString stardict;
+    bool force = false;
     QString error;
 };
 
@@ -41,6 +43,10 @@ Args parseArgs(const QStringList &arguments) {
             target = &a.bilara;
         else if (s == QLatin1String("--stardict"))
             target = &a.stardict;
+        else if (s == QLatin1String("--force")) {
+            a.force = true;
+            continue;
+        }
         if (target) {
             if (i + 1 >= arguments.size()) {
                 a.error = QStringLiteral("%1 needs a folder").arg(s);
@@ -63,11 +69,23 @@ QString fileIn(const QString &dir, const char *name) {
     return QDir(dir).absoluteFilePath(QString::fromLatin1(name));
 }
 
-void importScripture(const QString &bilaraDir, const QString &outDir, QTextStream &out, const Progress &progress) {
+void importScripture(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
+                     const Progress &progress) {
     QElapsedTimer timer;
     timer.start();
+    const QString nikaya = fileIn(outDir, "NIKAYA.FDB");
+    const QString client = fileIn(outDir, "NIKAYACLIENT.FDB");
+    // Texts keep the numbers they have in the file being replaced, so notes stay on their texts.
+    QStringList warnings;
+    const Scripture previous = readPreviousIndex(nikaya, &warnings);
+    for (const QString &w : warnings)
+        out << "warning: " << w << Qt::endl;
+    BilaraOptions options;
+    for (const SuttaRow &r : previous.suttas)
+        for (const QString &uid : r.uids)
+            options.previousNumbers.insert(uid, r.idNic);
     BilaraReport report;
-    const Scripture s = readBilara(bilaraDir, {}, &report, progress);
+    const Scripture s = readBilara(bilaraDir, options, &report, progress);
     out << QStringLiteral("Read %1 texts in %2 s: ").arg(report.texts).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
     QStringList parts;
     for (auto it = report.rowsPerCollection.cbegin(); it != report.rowsPerCollection.cend(); ++it)
@@ -88,14 +106,20 @@ void importScripture(const QString &bilaraDir, const QString &outDir, QTextStrea
         << Qt::endl;
     for (const QString &w : report.warnings)
         out << "warning: " << w << Qt::endl;
+    if (!options.previousNumbers.isEmpty()) {
+        int kept = 0;
+        for (const SuttaRow &r : s.suttas)
+            kept += options.previousNumbers.value(r.uids.value(0)) == r.idNic ? 1 : 0;
+        out << QStringLiteral("%1 of %2 rows keep the numbers their texts had").arg(kept).arg(s.suttas.size())
+            << Qt::endl;
+    }
+    const QList<MovedUserRow> moved = checkUserRows(client, previous, s, force);
     QDir().mkpath(outDir);
-    writeScripture(fileIn(outDir, "NIKAYA.FDB"), s, progress);
-    const int added = syncClientDatabase(fileIn(outDir, "NIKAYACLIENT.FDB"), s);
-    out << QStringLiteral("Wrote %1; %2 sutta rows added to %3")
-               .arg(fileIn(outDir, "NIKAYA.FDB"))
-               .arg(added)
-               .arg(fileIn(outDir, "NIKAYACLIENT.FDB"))
-        << Qt::endl;
+    writeScripture(nikaya, s, progress);
+    const int added = syncClientDatabase(client, s, previous, force);
+    out << QStringLiteral("Wrote %1; %2 sutta rows added to %3").arg(nikaya).arg(added).arg(client) << Qt::endl;
+    if (!moved.isEmpty())
+        out << movedRowsReport(moved);
 }
 
 void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &perPair, const QStringList &log,
@@ -230,14 +254,16 @@ bool isImportCommand(const QString &command) {
 
 QString importUsage() {
     return QStringLiteral(
-        "  import-bilara DIR [--out BINDIR]          NIKAYA.FDB from a bilara-data checkout; adds the\n"
-        "                                            suttas to NIKAYACLIENT.FDB without touching user data\n"
+        "  import-bilara DIR [--out BINDIR] [--force]\n"
+        "                                            NIKAYA.FDB from a bilara-data checkout (texts keep the\n"
+        "                                            numbers they had); adds the suttas to NIKAYACLIENT.FDB\n"
+        "                                            without touching user data\n"
         "  import-dpd [--dpd NODE_MODULES] [--out BINDIR]\n"
         "                                            PALIDICT.FDB: pairs 8 and 7 from the Digital Pali\n"
         "                                            Dictionary packages, other pairs from the sample\n"
         "  import-stardict PAIR DIR [--out BINDIR]   PALIDICT.FDB: pair PAIR (1-8) from a StarDict\n"
         "                                            dictionary, other pairs from the sample\n"
-        "  import-all [CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--out BINDIR]\n"
+        "  import-all [CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--out BINDIR] [--force]\n"
         "                                            all three files from CORPUS (bilara-data/, stardict/;\n"
         "                                            default ../shared/corpus) and the DPD packages\n");
 }
@@ -254,12 +280,19 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     QElapsedTimer timer;
     timer.start();
     try {
+        // Nothing is touched while a running program holds a file this command replaces or changes.
+        QStringList files = {fileIn(a.out, "PALIDICT.FDB")};
+        if (command == QLatin1String("import-bilara"))
+            files = QStringList();
+        if (command == QLatin1String("import-bilara") || command == QLatin1String("import-all"))
+            files << fileIn(a.out, "NIKAYA.FDB") << fileIn(a.out, "NIKAYACLIENT.FDB");
+        const DatabaseClaim claim(files, fileIn(a.out, "NIKAYACLIENT.FDB"));
         if (command == QLatin1String("import-bilara")) {
             if (a.positional.size() != 1) {
                 err << "import-bilara needs the bilara-data folder" << Qt::endl << importUsage();
                 return 2;
             }
-            importScripture(a.positional.first(), a.out, out, progress);
+            importScripture(a.positional.first(), a.out, a.force, out, progress);
         } else if (command == QLatin1String("import-dpd")) {
             const QString dpd = findDpdPackages(a.dpd.isEmpty() ? a.positional.value(0) : a.dpd);
             if (dpd.isEmpty()) {
@@ -299,7 +332,7 @@ int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream
                 err << "No bilara-data folder at " << bilara << Qt::endl;
                 return 1;
             }
-            importScripture(bilara, a.out, out, progress);
+            importScripture(bilara, a.out, a.force, out, progress);
             const QString dpd = findDpdPackages(a.dpd);
             if (dpd.isEmpty())
                 err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"

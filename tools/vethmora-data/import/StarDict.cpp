@@ -1,6 +1,7 @@
 #include "Dictionaries.h"
 
 #include "DataStore.h"
+#include "HtmlSanitizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,15 +164,14 @@ QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QB
             break;
         case 'h':
             text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            lines.append(text.trimmed().startsWith(QLatin1Char('<'))
-                             ? text.trimmed()
-                             : QStringLiteral("<span>%1</span>").arg(text.trimmed()));
+            text = QString::fromUtf8(sanitizeHtml(text.toUtf8())).trimmed();
+            lines.append(text.startsWith(QLatin1Char('<')) ? text : QStringLiteral("<span>%1</span>").arg(text));
             break;
         case 'x':
         case 'g':
             text.remove(QLatin1Char('\r'));
             text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-            lines.append(QStringLiteral("<div>%1</div>").arg(text.trimmed()));
+            lines.append(QStringLiteral("<div>%1</div>").arg(QString::fromUtf8(sanitizeHtml(text.trimmed().toUtf8()))));
             break;
         default:
             break; // pictures, sounds and other resources are not shown
