@@ -73,12 +73,11 @@ private:
 };
 
 // Marks a database file read-only (or writable again). Needs the only attachment to the file; a read-only file
-// accepts only read-only transactions and needs no write permission to be read.
+// refuses every change (a write transaction starts, its first change fails) and needs no write permission.
 void setReadOnly(const ConnectParams &params, bool readOnly);
 
 // Transaction with the program's parameter block: nowait, read_committed, rec_version, and write unless it is
-// made read-only. A database marked read-only accepts only read-only transactions; a read-only transaction
-// works on any database and can never change it.
+// made read-only. A read-only transaction works on any database and can never change it.
 class Transaction {
 public:
     enum class Access { ReadWrite, ReadOnly };
