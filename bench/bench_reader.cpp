@@ -2,9 +2,9 @@
 //  - loading the tree of the largest collection, without and with a per-row favourites lookup;
 //  - a tree row change until the view reports the document complete, for the largest sutta.
 // Prints milliseconds (median and range over the runs).
+#include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "Startup.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
@@ -74,7 +74,7 @@ struct Largest {
     int suttas = 0;
     int idNic = 0;
     int bytes = 0;
-    int language = 1;  // content language of that sutta's largest text: 1 Vietnamese, 2 English
+    int language = 1; // content language of that sutta's largest text: 1 Vietnamese, 2 English
 };
 
 Largest findLargest(TfrmNikayaDM *dm) {
@@ -131,7 +131,9 @@ void benchTree(TfrmNikayaDM *dm, int nikaya, const QString &label) {
 }
 
 // Waits in the event loop for the view's signal; polling waits add seconds of their own here.
-bool waitDone(QSignalSpy &done) { return !done.isEmpty() || done.wait(20000); }
+bool waitDone(QSignalSpy &done) {
+    return !done.isEmpty() || done.wait(20000);
+}
 
 void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     dm->vOpenSutta = 3;

@@ -1,9 +1,9 @@
 // Start-up time: process start to main window shown, and module creation (attach + first queries).
 // The parent makes sample databases once, then starts itself as a child several times; each child
 // runs the program's start-up on them and reports when its main window is exposed.
+#include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "Startup.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
@@ -19,8 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 
-static int child(int argc, char *argv[], const QString &dir)
-{
+static int child(int argc, char *argv[], const QString &dir) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     Fb::prepareEnvironment();
@@ -49,8 +48,7 @@ static int child(int argc, char *argv[], const QString &dir)
     return 0;
 }
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     if (argc >= 3 && QByteArray(argv[1]) == "--child")
         return child(argc, argv, QString::fromLocal8Bit(argv[2]));
 
@@ -89,8 +87,11 @@ int main(int argc, char *argv[])
         return v[v.size() / 2];
     };
     out << "start-up over " << runs << " runs (median, min ms)\n"
-        << "  process start to main window shown: " << median(total) << ", " << *std::min_element(total.begin(), total.end()) << "\n"
-        << "  main() to main window shown:        " << median(sinceMain) << ", " << *std::min_element(sinceMain.begin(), sinceMain.end()) << "\n"
-        << "  data modules (three attaches, options): " << median(modules) << ", " << *std::min_element(modules.begin(), modules.end()) << "\n";
+        << "  process start to main window shown: " << median(total) << ", "
+        << *std::min_element(total.begin(), total.end()) << "\n"
+        << "  main() to main window shown:        " << median(sinceMain) << ", "
+        << *std::min_element(sinceMain.begin(), sinceMain.end()) << "\n"
+        << "  data modules (three attaches, options): " << median(modules) << ", "
+        << *std::min_element(modules.begin(), modules.end()) << "\n";
     return 0;
 }

@@ -10,8 +10,7 @@
 
 namespace Startup {
 
-bool createDataModules(QObject *owner, const QString &appPath)
-{
+bool createDataModules(QObject *owner, const QString &appPath) {
     auto *look = new TInterfaceDM(owner);
     Modules::setInterfaceDM(look);
     auto *nikaya = new TfrmNikayaDM(owner, appPath);
@@ -20,7 +19,7 @@ bool createDataModules(QObject *owner, const QString &appPath)
     if (!nikaya->vIsOKNikaya) {
         // The options are still unread here, so the message is in the built-in language.
         Dialogs::plainMessage(TfrmNikayaDM::connectionMessage(GlobalInterfaceLang));
-        return false;  // nothing after this may use the closed scripture database
+        return false; // nothing after this may use the closed scripture database
     }
     // Both rely on GlobalAppPath and the options read just above.
     Modules::setClientsDM(new TfrmClientsDM(owner));
@@ -28,8 +27,7 @@ bool createDataModules(QObject *owner, const QString &appPath)
     return true;
 }
 
-void destroyDataModules()
-{
+void destroyDataModules() {
     delete Modules::dictionaryDM();
     Modules::setDictionaryDM(nullptr);
     delete Modules::clientsDM();
@@ -40,4 +38,4 @@ void destroyDataModules()
     Modules::setInterfaceDM(nullptr);
 }
 
-}  // namespace Startup
+} // namespace Startup

@@ -14,4 +14,4 @@ bool createDataModules(QObject *owner, const QString &appPath = QString());
 // Ends the modules' lives in reverse order.
 void destroyDataModules();
 
-}  // namespace Startup
+} // namespace Startup

@@ -1,11 +1,11 @@
 // Vethmora: start-up in a fixed order, then the event loop until the main window closes.
+#include "reader/Main.h"
 #include "Startup.h"
 #include "app/Modules.h"
 #include "app/SingleInstance.h"
 #include "firebird/Firebird.h"
 #include "firebird/ProcessGuard.h"
 #include "htmlview/HtmlView.h"
-#include "reader/Main.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,11 +15,10 @@
 #include <unistd.h>
 #endif
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
 #ifdef Q_OS_UNIX
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");  // the browser engine refuses to run sandboxed as root
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser engine refuses to run sandboxed as root
 #endif
     Fb::prepareEnvironment();
     HtmlView::registerScheme();
@@ -29,7 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tressilo"));
     QApplication::setApplicationVersion(QStringLiteral("2.2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vethmora.svg")));
-    QApplication::setQuitOnLastWindowClosed(false);  // the main window decides when the program ends
+    QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
     // TERM and INT end the event loop, so the program closes its databases normally.
@@ -37,7 +36,7 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(QCoreApplication::applicationDirPath());
     if (instance.notifyRunning())
-        return 0;  // the running copy comes to the front
+        return 0; // the running copy comes to the front
     instance.listen();
 
     if (!Startup::createDataModules(&app)) {

@@ -5,12 +5,11 @@
 
 namespace DbConnection {
 
-void open(Fb::Database &db, Fb::Transaction &tr, const QString &fileName)
-{
+void open(Fb::Database &db, Fb::Transaction &tr, const QString &fileName) {
     if (tr.isActive())
         tr.rollback();
     db.detach();
-    Fb::ConnectParams params;  // any parameters given before are replaced as a whole
+    Fb::ConnectParams params; // any parameters given before are replaced as a whole
     params.path = GlobalAppPath + fileName;
     params.dialect = 3;
     params.lcCtype = QStringLiteral("UNICODE_FSS");
@@ -20,4 +19,4 @@ void open(Fb::Database &db, Fb::Transaction &tr, const QString &fileName)
     tr.start();
 }
 
-}  // namespace DbConnection
+} // namespace DbConnection

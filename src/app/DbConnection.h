@@ -11,4 +11,4 @@ namespace DbConnection {
 // the transaction. Throws Fb::Error when either step fails.
 void open(Fb::Database &db, Fb::Transaction &tr, const QString &fileName);
 
-}  // namespace DbConnection
+} // namespace DbConnection

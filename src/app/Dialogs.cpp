@@ -5,17 +5,17 @@
 namespace Dialogs {
 
 namespace {
-Hook &hook()
-{
+Hook &hook() {
     static Hook h;
     return h;
 }
-}  // namespace
+} // namespace
 
-void setHook(Hook h) { hook() = std::move(h); }
+void setHook(Hook h) {
+    hook() = std::move(h);
+}
 
-void plainMessage(const QString &text)
-{
+void plainMessage(const QString &text) {
     const QString title = kApplicationTitle;
     if (hook()) {
         hook()(title, text);
@@ -29,18 +29,16 @@ void plainMessage(const QString &text)
     box.exec();
 }
 
-QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text)
-{
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text) {
     if (hook())
         return hook()(title, text);
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
-void ConfirmDelete()
-{
+void ConfirmDelete() {
     if (question(nullptr, QStringLiteral("Thông báo"), QStringLiteral("Đồng ý xóa dữ liệu đang chọn?")) !=
         QMessageBox::Yes)
         throw Cancelled{};
 }
 
-}  // namespace Dialogs
+} // namespace Dialogs

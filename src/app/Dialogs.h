@@ -25,4 +25,4 @@ void ConfirmDelete();
 using Hook = std::function<QMessageBox::StandardButton(const QString &title, const QString &text)>;
 void setHook(Hook hook);
 
-}  // namespace Dialogs
+} // namespace Dialogs

@@ -2,7 +2,6 @@
 
 #include "htmlview/HtmlView.h"
 
-QString HTMLToText(const QString &html)
-{
+QString HTMLToText(const QString &html) {
     return htmlToText(html);
 }

@@ -6,20 +6,40 @@ TfrmNikayaDM *g_nikaya = nullptr;
 TfrmClientsDM *g_clients = nullptr;
 TfrmDictionaryDM *g_dictionary = nullptr;
 TfrmMain *g_main = nullptr;
-}  // namespace
+} // namespace
 
 namespace Modules {
 
-TInterfaceDM *interfaceDM() { return g_interface; }
-TfrmNikayaDM *nikayaDM() { return g_nikaya; }
-TfrmClientsDM *clientsDM() { return g_clients; }
-TfrmDictionaryDM *dictionaryDM() { return g_dictionary; }
-TfrmMain *mainForm() { return g_main; }
+TInterfaceDM *interfaceDM() {
+    return g_interface;
+}
+TfrmNikayaDM *nikayaDM() {
+    return g_nikaya;
+}
+TfrmClientsDM *clientsDM() {
+    return g_clients;
+}
+TfrmDictionaryDM *dictionaryDM() {
+    return g_dictionary;
+}
+TfrmMain *mainForm() {
+    return g_main;
+}
 
-void setInterfaceDM(TInterfaceDM *m) { g_interface = m; }
-void setNikayaDM(TfrmNikayaDM *m) { g_nikaya = m; }
-void setClientsDM(TfrmClientsDM *m) { g_clients = m; }
-void setDictionaryDM(TfrmDictionaryDM *m) { g_dictionary = m; }
-void setMainForm(TfrmMain *m) { g_main = m; }
+void setInterfaceDM(TInterfaceDM *m) {
+    g_interface = m;
+}
+void setNikayaDM(TfrmNikayaDM *m) {
+    g_nikaya = m;
+}
+void setClientsDM(TfrmClientsDM *m) {
+    g_clients = m;
+}
+void setDictionaryDM(TfrmDictionaryDM *m) {
+    g_dictionary = m;
+}
+void setMainForm(TfrmMain *m) {
+    g_main = m;
+}
 
-}  // namespace Modules
+} // namespace Modules

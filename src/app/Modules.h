@@ -22,4 +22,4 @@ void setClientsDM(TfrmClientsDM *m);
 void setDictionaryDM(TfrmDictionaryDM *m);
 void setMainForm(TfrmMain *m);
 
-}  // namespace Modules
+} // namespace Modules

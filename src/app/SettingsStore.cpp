@@ -43,7 +43,6 @@ void writeDialogValues(Reg::RegKey &key, const DialogOptions &options) {
     key.writeDWord(QStringLiteral("SeachHighlightColor"), options.highlightColor);
 }
 
-
 // The numbers that index or size something: a value outside its range would show a pressed button
 // with empty pages, an empty tree, or divide by zero. The zoom range is the sutta view's own.
 struct OptionRange {

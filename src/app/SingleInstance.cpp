@@ -21,8 +21,7 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 
 #ifdef Q_OS_UNIX
 // A real folder (not a link) of this user that nobody else may enter.
-bool isPrivateFolder(const QString &path)
-{
+bool isPrivateFolder(const QString &path) {
     struct stat st = {};
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
@@ -30,8 +29,7 @@ bool isPrivateFolder(const QString &path)
 }
 #endif
 
-QString socketName(const QString &key, const QString &folder)
-{
+QString socketName(const QString &key, const QString &folder) {
     // Per user and per installation folder, so two installations do not meet.
     const QByteArray id = (key + QLatin1Char('|') + QDir::homePath()).toUtf8();
     const QString name = QStringLiteral("vethmora-") +
@@ -47,8 +45,7 @@ QString socketName(const QString &key, const QString &folder)
 }
 } // namespace
 
-QString SingleInstance::runtimeFolder()
-{
+QString SingleInstance::runtimeFolder() {
 #ifdef Q_OS_UNIX
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isPrivateFolder(runtime))
@@ -63,8 +60,7 @@ QString SingleInstance::runtimeFolder()
 #endif
 }
 
-bool SingleInstance::peerIsSameUser(const QLocalSocket &socket)
-{
+bool SingleInstance::peerIsSameUser(const QLocalSocket &socket) {
 #if defined(Q_OS_LINUX)
     struct ucred cred = {};
     socklen_t size = sizeof cred;
@@ -86,12 +82,9 @@ bool SingleInstance::peerIsSameUser(const QLocalSocket &socket)
 SingleInstance::SingleInstance(const QString &key, QObject *parent) : SingleInstance(key, runtimeFolder(), parent) {}
 
 SingleInstance::SingleInstance(const QString &key, const QString &folder, QObject *parent)
-    : QObject(parent), m_name(socketName(key, folder))
-{
-}
+    : QObject(parent), m_name(socketName(key, folder)) {}
 
-bool SingleInstance::notifyRunning()
-{
+bool SingleInstance::notifyRunning() {
     if (m_name.isEmpty())
         return false;
     QLocalSocket socket;
@@ -107,8 +100,7 @@ bool SingleInstance::notifyRunning()
     return true;
 }
 
-bool SingleInstance::listen()
-{
+bool SingleInstance::listen() {
     if (m_name.isEmpty())
         return false;
     m_server = new QLocalServer(this);

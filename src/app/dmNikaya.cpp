@@ -1,25 +1,25 @@
 #include "dmNikaya.h"
 
-#include "scripture/Scripture.h"
 #include "DbConnection.h"
-#include "Logging.h"
 #include "GlobalUnit.h"
+#include "Logging.h"
+#include "scripture/Scripture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 
 TfrmNikayaDM::TfrmNikayaDM(QObject *parent, const QString &appPath)
-    : QObject(parent), systemPalette(QGuiApplication::palette())
-{
+    : QObject(parent), systemPalette(QGuiApplication::palette()) {
     setObjectName(QStringLiteral("frmNikayaDM"));
     DataModuleCreate(appPath.isEmpty() ? executableFolder() : appPath);
 }
 
-QString TfrmNikayaDM::executableFolder() { return QCoreApplication::applicationDirPath(); }
+QString TfrmNikayaDM::executableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
-void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
-{
+void TfrmNikayaDM::DataModuleCreate(const QString &appPath) {
     vIsOKNikaya = true;
     if (trNikaya.isActive())
         trNikaya.rollback();
@@ -37,8 +37,7 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath)
     }
 }
 
-void TfrmNikayaDM::ReadSystemOptions()
-{
+void TfrmNikayaDM::ReadSystemOptions() {
     SettingsStore::GlobalOptions globals;
     globals.interfaceLang = GlobalInterfaceLang;
     globals.fontName = GlobalFontName;
@@ -54,23 +53,22 @@ void TfrmNikayaDM::ReadSystemOptions()
         GlobalMultiDict = true;
 }
 
-void TfrmNikayaDM::ReadActiveStyle()
-{
+void TfrmNikayaDM::ReadActiveStyle() {
     const SettingsStore::ActiveStyle s = SettingsStore::ReadActiveStyle();
     GlobalActiveStyle = s.style;
     GlobalActiveName = s.name;
 }
 
-void TfrmNikayaDM::WirteActiveStyle() { SettingsStore::WirteActiveStyle(GlobalActiveStyle, GlobalActiveName); }
+void TfrmNikayaDM::WirteActiveStyle() {
+    SettingsStore::WirteActiveStyle(GlobalActiveStyle, GlobalActiveName);
+}
 
-QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const
-{
+QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const {
     // System colours are the desktop's, whatever skin the windows wear.
     return SettingsStore::ColorToHTMLColor(colour, systemPalette);
 }
 
-QString TfrmNikayaDM::connectionMessage(int interfaceLang)
-{
+QString TfrmNikayaDM::connectionMessage(int interfaceLang) {
     const QChar cr(13);
     const QStringList vie = {
         QStringLiteral("Kết nối dữ liệu không thành công!"),

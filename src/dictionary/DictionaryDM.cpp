@@ -1,17 +1,15 @@
 #include "DictionaryDM.h"
 
-#include "scripture/Scripture.h"
 #include "app/DbConnection.h"
 #include "app/Logging.h"
+#include "scripture/Scripture.h"
 
-TfrmDictionaryDM::TfrmDictionaryDM(QObject *parent) : QObject(parent)
-{
+TfrmDictionaryDM::TfrmDictionaryDM(QObject *parent) : QObject(parent) {
     setObjectName(QStringLiteral("frmDictionaryDM"));
     DataModuleCreate();
 }
 
-void TfrmDictionaryDM::DataModuleCreate()
-{
+void TfrmDictionaryDM::DataModuleCreate() {
     vIsOKDictionary = true;
     try {
         DbConnection::open(dbDictionary, trDictionary, Scripture::kDictionaryFile);

@@ -12,7 +12,7 @@ public:
     Fb::Database dbDictionary;
     // Read only, like the scripture file.
     Fb::Transaction trDictionary{dbDictionary, Fb::Transaction::Access::ReadOnly};
-    bool vIsOKDictionary = false;  // decided once at creation
+    bool vIsOKDictionary = false; // decided once at creation
 
 private:
     void DataModuleCreate();

@@ -12,8 +12,8 @@ public:
 
     Fb::Database dbClientNikaya;
     Fb::Transaction trClientNikaya{dbClientNikaya};
-    bool vIsOKClients = false;  // decided once at creation
-    QString vDefFocusSQL;       // the highlight list's designed select text
+    bool vIsOKClients = false; // decided once at creation
+    QString vDefFocusSQL;      // the highlight list's designed select text
 
     static const QString kFocusSelectSQL;
 

@@ -8,7 +8,8 @@ namespace Reader {
 
 QString designedTreeSql() {
     // Nodes and suttas of one collection in one result; the sutta half ends in four blanks as designed.
-    return QStringLiteral(R"SQL(select cast((3000 + T.ID_NIT) as integer) ID_NIC, T.ID_NIK || T.ID_NIT TREE_ID, T.P_ID_NIK || T.P_ID_NIT P_TREE_ID,
+    return QStringLiteral(
+        R"SQL(select cast((3000 + T.ID_NIT) as integer) ID_NIC, T.ID_NIK || T.ID_NIT TREE_ID, T.P_ID_NIK || T.P_ID_NIT P_TREE_ID,
        T.NAME_NIT_VIE NAME_NIC_VIE, T.NAME_NIT_PAL NAME_NIC_PAL, T.NAME_NIT_ENG NAME_NIC_ENG, 0 NUMBER_NIC,
        0 HAS_OTHER_CONTENT
 from NIKAYA_TREE T
@@ -53,7 +54,8 @@ QString searchTextParam(const QString &filter) {
 }
 
 QString contentSql() {
-    return QStringLiteral(R"SQL(select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, N.NAME_NIC_VIE, N.CONTENT_PAL,
+    return QStringLiteral(
+        R"SQL(select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, N.NAME_NIC_VIE, N.CONTENT_PAL,
        N.CONTENT_ENG, N.CONTENT_VIE, N.CONTENT_VIE_OTHER
 from NIKAYA_CONTENT N
 where N.ID_NIC = :ID_NIC)SQL");

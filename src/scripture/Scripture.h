@@ -9,7 +9,9 @@ namespace Scripture {
 // Collections 1 Digha, 2 Majjhima, 3 Anguttara, 4 Samyutta, 5 Khuddaka.
 constexpr int kFirstCollection = 1;
 constexpr int kLastCollection = 5;
-constexpr bool isCollection(int idNik) { return idNik >= kFirstCollection && idNik <= kLastCollection; }
+constexpr bool isCollection(int idNik) {
+    return idNik >= kFirstCollection && idNik <= kLastCollection;
+}
 
 // A run of sutta numbers, both ends included; empty when last < first.
 struct IdRange {
@@ -20,15 +22,20 @@ struct IdRange {
 };
 
 // The numbers a random start draws from, per collection; empty for any other code.
-constexpr IdRange randomStartRange(int idNik)
-{
+constexpr IdRange randomStartRange(int idNik) {
     switch (idNik) {
-    case 1: return {1, 34};
-    case 2: return {35, 186};
-    case 3: return {187, 221};
-    case 4: return {222, 297};
-    case 5: return {298, 416};
-    default: return {};
+    case 1:
+        return {1, 34};
+    case 2:
+        return {35, 186};
+    case 3:
+        return {187, 221};
+    case 4:
+        return {222, 297};
+    case 5:
+        return {298, 416};
+    default:
+        return {};
     }
 }
 

@@ -1,10 +1,10 @@
 // Start-up order, the connection failure, readiness flags and the quit question.
+#include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Modules.h"
-#include "app/SingleInstance.h"
 #include "app/SettingsStore.h"
-#include "Startup.h"
+#include "app/SingleInstance.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "dictionary/DictionaryDM.h"
@@ -15,9 +15,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,8 +57,7 @@ private:
     QMessageBox::StandardButton m_answer = QMessageBox::No;
 };
 
-void TestStartup::init()
-{
+void TestStartup::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
     m_owner = std::make_unique<QObject>();
@@ -70,15 +69,13 @@ void TestStartup::init()
     GlobalInterfaceLang = 0;
 }
 
-void TestStartup::cleanup()
-{
+void TestStartup::cleanup() {
     Startup::destroyDataModules();
     m_owner.reset();
     Dialogs::setHook({});
 }
 
-void TestStartup::scriptureFailureShowsMessage_data()
-{
+void TestStartup::scriptureFailureShowsMessage_data() {
     QTest::addColumn<QByteArray>("fileContent");
     QTest::addColumn<bool>("createFile");
     QTest::newRow("missing") << QByteArray() << false;
@@ -86,8 +83,7 @@ void TestStartup::scriptureFailureShowsMessage_data()
     QTest::newRow("not a database") << QByteArray(20000, 'x') << true;
 }
 
-void TestStartup::scriptureFailureShowsMessage()
-{
+void TestStartup::scriptureFailureShowsMessage() {
     QFETCH(QByteArray, fileContent);
     QFETCH(bool, createFile);
     Fixtures::makeDatabases(m_dir->path(), Fixtures::Client | Fixtures::Dictionary);
@@ -98,19 +94,20 @@ void TestStartup::scriptureFailureShowsMessage()
     }
     QVERIFY(!Startup::createDataModules(m_owner.get(), m_dir->path()));
     QVERIFY(!Modules::nikayaDM()->vIsOKNikaya);
-    QCOMPARE(Modules::clientsDM(), nullptr);  // nothing after the failure touches another database
+    QCOMPARE(Modules::clientsDM(), nullptr); // nothing after the failure touches another database
     QCOMPARE(m_messages.size(), 1);
-    const QString expected = QString::fromUtf8(
-        "Kết nối dữ liệu không thành công!\r\rCách 1: Nhấn chuột phải vào biểu tượng Vethmora trên Desktop -> Chọn Run as "
-        "Administrator\r\rCách 2: Vào Control Panel -> System Security -> Change User Account Control Settings\r-> Chọn "
-        "mức Notyfi thấp hơn trong cửa sổ mới hiện ra (Never Notify)\r-> OK và khởi động lại máy!");
+    const QString expected =
+        QString::fromUtf8("Kết nối dữ liệu không thành công!\r\rCách 1: Nhấn chuột phải vào biểu tượng Vethmora trên "
+                          "Desktop -> Chọn Run as "
+                          "Administrator\r\rCách 2: Vào Control Panel -> System Security -> Change User Account "
+                          "Control Settings\r-> Chọn "
+                          "mức Notyfi thấp hơn trong cửa sổ mới hiện ra (Never Notify)\r-> OK và khởi động lại máy!");
     QCOMPARE(m_messages.first(), "Vethmora 2.0|" + expected);
     // The options stay unread and nothing is written.
     QVERIFY(!QFile::exists(m_dir->filePath("config/Tressilo/Vethmora.reg")));
 }
 
-void TestStartup::otherDatabasesOnlyClearTheirFlag_data()
-{
+void TestStartup::otherDatabasesOnlyClearTheirFlag_data() {
     QTest::addColumn<int>("present");
     QTest::addColumn<bool>("clientsOk");
     QTest::addColumn<bool>("dictionaryOk");
@@ -120,8 +117,7 @@ void TestStartup::otherDatabasesOnlyClearTheirFlag_data()
     QTest::newRow("scripture only") << int(Fixtures::Nikaya) << false << false;
 }
 
-void TestStartup::otherDatabasesOnlyClearTheirFlag()
-{
+void TestStartup::otherDatabasesOnlyClearTheirFlag() {
     QFETCH(int, present);
     QFETCH(bool, clientsOk);
     QFETCH(bool, dictionaryOk);
@@ -138,8 +134,7 @@ void TestStartup::otherDatabasesOnlyClearTheirFlag()
     QVERIFY(GlobalMultiDict);
 }
 
-static QByteArray fileHash(const QString &path)
-{
+static QByteArray fileHash(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -148,8 +143,7 @@ static QByteArray fileHash(const QString &path)
     return hash.result();
 }
 
-void TestStartup::readOnlyFilesStayUntouched()
-{
+void TestStartup::readOnlyFilesStayUntouched() {
     // The program never writes the scripture or the dictionary file: both may be read-only databases, even
     // without write permission, and reading them leaves every byte as it was.
     Fixtures::makeDatabases(m_dir->path());
@@ -177,8 +171,7 @@ void TestStartup::readOnlyFilesStayUntouched()
         QCOMPARE(fileHash(files[i]), before[i]);
 }
 
-static QVariant storedOption(const QString &name)
-{
+static QVariant storedOption(const QString &name) {
     try {
         return SettingsStore::GetRegistryData(Reg::Root::CurrentUser, SettingsStore::optionsKeyPath(), name);
     } catch (const Reg::Error &) {
@@ -186,8 +179,7 @@ static QVariant storedOption(const QString &name)
     }
 }
 
-void TestStartup::closeAsksAndStoresOnYes()
-{
+void TestStartup::closeAsksAndStoresOnYes() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
     TfrmMain w;
@@ -211,8 +203,7 @@ void TestStartup::closeAsksAndStoresOnYes()
     QCOMPARE(storedOption("LastNikaya").toInt(), w.shownNikaya());
 }
 
-void TestStartup::exitCommandDoesNotStore()
-{
+void TestStartup::exitCommandDoesNotStore() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
     TfrmMain w;
@@ -228,8 +219,7 @@ void TestStartup::exitCommandDoesNotStore()
     QCOMPARE(storedOption("LastNikaya").toInt(), 9);
 }
 
-void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten()
-{
+void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten() {
 #ifdef Q_OS_UNIX
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
@@ -250,11 +240,10 @@ void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten()
 #endif
 }
 
-void TestStartup::secondStartHandsOver()
-{
-    const QString key = m_dir->path();  // a name of its own, apart from any real copy
+void TestStartup::secondStartHandsOver() {
+    const QString key = m_dir->path(); // a name of its own, apart from any real copy
     SingleInstance running(key);
-    QVERIFY(!running.notifyRunning());  // nobody there yet
+    QVERIFY(!running.notifyRunning()); // nobody there yet
     QVERIFY(running.listen());
     QSignalSpy activated(&running, &SingleInstance::activationRequested);
 
@@ -266,8 +255,7 @@ void TestStartup::secondStartHandsOver()
     QVERIFY(!other.notifyRunning());
 }
 
-void TestStartup::socketLivesInPrivateFolder()
-{
+void TestStartup::socketLivesInPrivateFolder() {
 #ifdef Q_OS_UNIX
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
@@ -299,8 +287,7 @@ void TestStartup::socketLivesInPrivateFolder()
 
 #ifdef Q_OS_UNIX
 // A socket file with nobody listening on it, as a killed copy leaves behind.
-static bool makeStaleSocket(const QString &path)
-{
+static bool makeStaleSocket(const QString &path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr = {};
     addr.sun_family = AF_UNIX;
@@ -311,8 +298,7 @@ static bool makeStaleSocket(const QString &path)
 }
 #endif
 
-void TestStartup::staleSocketIsReplaced()
-{
+void TestStartup::staleSocketIsReplaced() {
 #ifdef Q_OS_UNIX
     const QString folder = m_dir->filePath("private");
     QVERIFY(QDir().mkpath(folder));
@@ -329,8 +315,7 @@ void TestStartup::staleSocketIsReplaced()
 #endif
 }
 
-void TestStartup::foreignListenerIsIgnored()
-{
+void TestStartup::foreignListenerIsIgnored() {
 #ifdef Q_OS_UNIX
     if (::geteuid() != 0)
         QSKIP("needs root to listen as another user");
@@ -375,8 +360,7 @@ void TestStartup::foreignListenerIsIgnored()
 #endif
 }
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     HtmlView::registerScheme();
     QApplication app(argc, argv);
     TestStartup t;

@@ -53,8 +53,10 @@ void TestTextHelpers::htmlToText_data() {
         << "<html><body><p>Evaṃ me sutaṃ</p><p>a &amp; b&nbsp;c</p></body></html>"
         << QString::fromUtf8("Evaṃ me sutaṃ\n\na & b\u00a0c");
     QTest::newRow("script and hidden text left out")
-        << "<p>seen</p><script>document.write('x')</script><p style='display:none'>hidden</p>" << "seen";
-    QTest::newRow("empty") << "" << "";
+        << "<p>seen</p><script>document.write('x')</script><p style='display:none'>hidden</p>"
+        << "seen";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestTextHelpers::htmlToText() {

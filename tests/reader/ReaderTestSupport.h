@@ -1,17 +1,17 @@
 #pragma once
 // A main window over the sample scripture database, for the reader's window tests.
+#include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
-#include "Startup.h"
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
 #include "reader/Main.h"
-#include "scripture/PageBuilder.h"
 #include "reader/TreeQuery.h"
 #include "registry/Registry.h"
+#include "scripture/PageBuilder.h"
 
 #include <QAction>
 #include <QSignalSpy>

@@ -77,9 +77,7 @@ void TestCollectionTree::startPlace() {
         QCOMPARE(w->shownSutta(), idNic);
         QCOMPARE(w->shownNikaya(), nikaya);
         for (const Reader::TreeRow &r : w->treeRows())
-            QVERIFY(r.isNode() ||
-                    Scripture::randomStartRange(nikaya).contains(r.idNic) ||
-                    nikaya == 5);
+            QVERIFY(r.isNode() || Scripture::randomStartRange(nikaya).contains(r.idNic) || nikaya == 5);
     }
     QVERIFY(s.messages.isEmpty());
 }

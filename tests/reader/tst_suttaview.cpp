@@ -266,7 +266,8 @@ void TestSuttaView::placeholderNameShowsAsText() {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy done(&view, &HtmlView::documentComplete);
     const Scripture::PageSettings settings{QStringLiteral("#ffffff"), QStringLiteral("Segoe UI"), 0};
-    view.loadHtml(Scripture::buildPage(QByteArray(), settings, Scripture::placeholderHeading(true, 0, name, QString())));
+    view.loadHtml(
+        Scripture::buildPage(QByteArray(), settings, Scripture::placeholderHeading(true, 0, name, QString())));
     QVERIFY(waitForPage(done));
     QTest::qWait(1000); // room for a picture load to reach the listener; nothing may arrive
     QCOMPARE(plainText(&view).trimmed(), name);
@@ -431,7 +432,8 @@ void TestSuttaView::composition() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    qDebug() << "DBG" << GlobalActiveStyle << w->bcbInterface->count() << w->bcbInterface->currentIndex() << GlobalAppPath << s.messages << qApp->styleSheet().size();
+    qDebug() << "DBG" << GlobalActiveStyle << w->bcbInterface->count() << w->bcbInterface->currentIndex()
+             << GlobalAppPath << s.messages << qApp->styleSheet().size();
     QCOMPARE(w->size(), QSize(1006, 730));
     QCOMPARE(names(w->barMenu->actions()).mid(0, 6),
              (QStringList{"acOrganization", "acDictionary", "acSearchSutas", "acPhapCu", "acOption", "acHelp"}));

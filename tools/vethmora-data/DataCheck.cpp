@@ -7,22 +7,21 @@ namespace Data {
 
 namespace {
 
-QString nodeKey(int nik, int nit) { return QString::number(nik) + QString::number(nit); }
+QString nodeKey(int nik, int nit) {
+    return QString::number(nik) + QString::number(nit);
+}
 
-QString describe(const TreeRow &r)
-{
+QString describe(const TreeRow &r) {
     return QStringLiteral("NIKAYA_TREE row (ID_NIK %1, ID_NIT %2, \"%3\")").arg(r.idNik).arg(r.idNit).arg(r.namePal);
 }
 
-QString describe(const SuttaRow &r)
-{
+QString describe(const SuttaRow &r) {
     return QStringLiteral("NIKAYA_CONTENT row ID_NIC %1 (ID_NIK %2, \"%3\")").arg(r.idNic).arg(r.idNik).arg(r.namePal);
 }
 
-}  // namespace
+} // namespace
 
-QStringList checkScripture(const Scripture &data)
-{
+QStringList checkScripture(const Scripture &data) {
     QStringList problems;
 
     // Tree keys per collection: key -> description of the row that owns it.
@@ -35,7 +34,8 @@ QStringList checkScripture(const Scripture &data)
             problems << describe(r) + QStringLiteral(": node number used twice in the collection");
         nodes.insert({r.idNik, r.idNit});
         if (r.parentNik.has_value() != r.parentNit.has_value())
-            problems << describe(r) + QStringLiteral(": parent collection and parent node must both be set or both be empty");
+            problems << describe(r) +
+                            QStringLiteral(": parent collection and parent node must both be set or both be empty");
         // Within one collection node keys share the prefix, so distinct node numbers give distinct keys.
         keys[r.idNik].insert(nodeKey(r.idNik, r.idNit), describe(r));
     }
@@ -88,7 +88,8 @@ QStringList checkScripture(const Scripture &data)
         if (r.idNik < 1 || r.idNik > 5)
             problems << describe(r) + QStringLiteral(": collection must be 1 to 5");
         if (!nodes.contains({r.idNik, r.idNit}))
-            problems << describe(r) + QStringLiteral(": its node %1 does not exist in collection %2").arg(r.idNit).arg(r.idNik);
+            problems << describe(r) +
+                            QStringLiteral(": its node %1 does not exist in collection %2").arg(r.idNit).arg(r.idNik);
         if (r.nameVie.size() > 127 || r.namePal.size() > 127 || r.nameEng.size() > 127)
             problems << describe(r) + QStringLiteral(": a name is longer than 127 characters");
         const QString key = QString::number(r.idNic) + nodeKey(r.idNik, r.idNit);
@@ -105,7 +106,9 @@ QStringList checkScripture(const Scripture &data)
         QSet<int> numbers;
         for (const VerseRow &v : data.verses) {
             if (v.noPhc < 1 || v.noPhc > kVerseCount)
-                problems << QStringLiteral("PHAP_CU row NO_PHC %1: verse numbers run from 1 to %2").arg(v.noPhc).arg(kVerseCount);
+                problems << QStringLiteral("PHAP_CU row NO_PHC %1: verse numbers run from 1 to %2")
+                                .arg(v.noPhc)
+                                .arg(kVerseCount);
             if (numbers.contains(v.noPhc))
                 problems << QStringLiteral("PHAP_CU row NO_PHC %1: verse number used twice").arg(v.noPhc);
             numbers.insert(v.noPhc);
@@ -116,4 +119,4 @@ QStringList checkScripture(const Scripture &data)
     return problems;
 }
 
-}  // namespace Data
+} // namespace Data

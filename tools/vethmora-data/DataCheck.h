@@ -14,4 +14,4 @@ namespace Data {
 // when verses are given.
 QStringList checkScripture(const Scripture &data);
 
-}  // namespace Data
+} // namespace Data

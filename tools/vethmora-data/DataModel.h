@@ -14,7 +14,7 @@ namespace Data {
 struct TreeRow {
     int idNik = 0;
     int idNit = 0;
-    std::optional<int> parentNik;  // both set, or both empty for a top-level node
+    std::optional<int> parentNik; // both set, or both empty for a top-level node
     std::optional<int> parentNit;
     QString nameVie;
     QString namePal;
@@ -28,9 +28,9 @@ struct SuttaRow {
     int idNit = 0;
     int numberNic = 0;
     QString nameVie;
-    QString nameEng;  // null QString -> SQL null
+    QString nameEng; // null QString -> SQL null
     QString namePal;
-    QByteArray contentPal;  // UTF-8 HTML
+    QByteArray contentPal; // UTF-8 HTML
     QByteArray contentEng;
     QByteArray contentVie;
     QByteArray contentVieOther;
@@ -59,10 +59,10 @@ struct Scripture {
 
 // One dictionary entry in the line markup the dictionary window renders.
 struct DictEntry {
-    int dictType = 0;  // pair code 1..8
-    QString wordName;  // headword, at most 63 characters
-    QString content;   // WORD_CONTENT
-    QString content2;  // WORD_CONTENT_2, may be empty
+    int dictType = 0; // pair code 1..8
+    QString wordName; // headword, at most 63 characters
+    QString content;  // WORD_CONTENT
+    QString content2; // WORD_CONTENT_2, may be empty
 };
 
 // Dictionary pair codes.
@@ -82,18 +82,23 @@ struct IdRange {
     int first;
     int last;
 };
-inline IdRange randomStartRange(int idNik)
-{
+inline IdRange randomStartRange(int idNik) {
     switch (idNik) {
-    case 1: return {1, 34};
-    case 2: return {35, 186};
-    case 3: return {187, 221};
-    case 4: return {222, 297};
-    case 5: return {298, 416};
-    default: return {0, -1};
+    case 1:
+        return {1, 34};
+    case 2:
+        return {35, 186};
+    case 3:
+        return {187, 221};
+    case 4:
+        return {222, 297};
+    case 5:
+        return {298, 416};
+    default:
+        return {0, -1};
     }
 }
-constexpr int kFirstFreeIdNic = 417;  // numbers past the five ranges
+constexpr int kFirstFreeIdNic = 417; // numbers past the five ranges
 constexpr int kMaxIdNic = 2999;
 constexpr int kVerseCount = 423;
 constexpr int kMaxUidLength = 64;
@@ -105,4 +110,4 @@ inline bool numberFitsCollection(int idNic, int idNik, int maxIdNic = kMaxIdNic)
     return (idNic >= range.first && idNic <= range.last) || (idNic >= kFirstFreeIdNic && idNic <= maxIdNic);
 }
 
-}  // namespace Data
+} // namespace Data

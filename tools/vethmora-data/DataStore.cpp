@@ -28,40 +28,39 @@ namespace Data {
 namespace {
 
 // Embedded engines do not check the password; it is still a setting and never printed.
-QString password()
-{
+QString password() {
     const QByteArray fromEnv = qgetenv("VETHMORA_DB_PASSWORD");
     return fromEnv.isEmpty() ? QStringLiteral("wendoclip") : QString::fromUtf8(fromEnv);
 }
 
-Fb::ConnectParams connectParams(const QString &path)
-{
+Fb::ConnectParams connectParams(const QString &path) {
     Fb::ConnectParams p;
     p.path = QFileInfo(path).absoluteFilePath();
     p.password = password();
     return p;
 }
 
-QString readText(const QString &file)
-{
+QString readText(const QString &file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("cannot read %1: %2").arg(file, f.errorString()));
     return QString::fromUtf8(f.readAll());
 }
 
-QVariant nullable(const QString &s) { return s.isNull() ? QVariant() : QVariant(s); }
-QVariant nullable(const QByteArray &b) { return b.isNull() ? QVariant() : QVariant(b); }
+QVariant nullable(const QString &s) {
+    return s.isNull() ? QVariant() : QVariant(s);
+}
+QVariant nullable(const QByteArray &b) {
+    return b.isNull() ? QVariant() : QVariant(b);
+}
 
-void report(const Progress &progress, const QString &step, qint64 done, qint64 total)
-{
+void report(const Progress &progress, const QString &step, qint64 done, qint64 total) {
     if (progress)
         progress(step, done, total);
 }
 
 // Builds a database at a temporary name and moves it over the target only once it is complete.
-template <typename Fill> void buildReplacing(const QString &path, const QString &schema, Fill fill)
-{
+template <typename Fill> void buildReplacing(const QString &path, const QString &schema, Fill fill) {
     const QString target = QFileInfo(path).absoluteFilePath();
     const QString temp = target + QStringLiteral(".new");
     QFile::remove(temp);
@@ -212,7 +211,7 @@ QList<MovedUserRow> findMoved(const UserRows &user, const Scripture &previous, c
     return moved;
 }
 
-}  // namespace
+} // namespace
 
 void replaceFile(const QString &from, const QString &target) {
 #ifdef Q_OS_WIN
@@ -235,16 +234,14 @@ void replaceFile(const QString &from, const QString &target) {
 #endif
 }
 
-QString sqlDir()
-{
+QString sqlDir() {
     const QString besideTool = QCoreApplication::applicationDirPath() + QStringLiteral("/sql");
     if (QCoreApplication::instance() && QFile::exists(besideTool + QStringLiteral("/nikaya.sql")))
         return besideTool;
     return QStringLiteral(VETHMORA_SQL_DIR);
 }
 
-void createDatabase(const QString &path, const QString &schemaFile)
-{
+void createDatabase(const QString &path, const QString &schemaFile) {
     Fb::prepareEnvironment();
     if (QFile::exists(path))
         throw Error(QStringLiteral("%1 already exists").arg(path));
@@ -256,7 +253,7 @@ void createDatabase(const QString &path, const QString &schemaFile)
         tr.start();
         for (const QString &sql : statements) {
             Fb::executeImmediate(db, tr, sql);
-            tr.commitRetaining();  // later statements use what earlier ones defined
+            tr.commitRetaining(); // later statements use what earlier ones defined
         }
         tr.commit();
         db.detach();
@@ -266,13 +263,13 @@ void createDatabase(const QString &path, const QString &schemaFile)
     }
 }
 
-void writeScripture(const QString &path, const Scripture &data, const Progress &progress)
-{
+void writeScripture(const QString &path, const Scripture &data, const Progress &progress) {
     const QStringList problems = checkScripture(data);
     if (!problems.isEmpty())
-        throw Error(QStringLiteral("the scripture data breaks the identity rules:\n  ") +
-                    problems.mid(0, 20).join(QStringLiteral("\n  ")) +
-                    (problems.size() > 20 ? QStringLiteral("\n  ... and %1 more").arg(problems.size() - 20) : QString()));
+        throw Error(
+            QStringLiteral("the scripture data breaks the identity rules:\n  ") +
+            problems.mid(0, 20).join(QStringLiteral("\n  ")) +
+            (problems.size() > 20 ? QStringLiteral("\n  ... and %1 more").arg(problems.size() - 20) : QString()));
 
     buildReplacing(path, sqlDir() + QStringLiteral("/nikaya.sql"), [&](Fb::Database &db, Fb::Transaction &tr) {
         const qint64 total = data.tree.size() + data.suttas.size() + data.verses.size();
@@ -406,8 +403,9 @@ int syncClientDatabase(const QString &path, const Scripture &data, const Scriptu
             "values (:NIK, :NIC, :VIE, :PAL, :ENG, 0)"));
         // Names follow the scripture; the favourite flag is the user's and stays as it is.
         Fb::Statement rename(db, tr);
-        rename.prepare(QStringLiteral("update SUTTA_LIST set NAME_SUT_VIE = :VIE, NAME_SUT_PAL = :PAL, NAME_SUT_ENG = :ENG "
-                                      "where NIK_SUT = :NIK and NIC_SUT = :NIC"));
+        rename.prepare(
+            QStringLiteral("update SUTTA_LIST set NAME_SUT_VIE = :VIE, NAME_SUT_PAL = :PAL, NAME_SUT_ENG = :ENG "
+                           "where NIK_SUT = :NIK and NIC_SUT = :NIC"));
         for (const SuttaRow &r : data.suttas) {
             const QPair<int, int> key{r.idNik, r.idNic};
             const QStringList names{r.nameVie, r.namePal, r.nameEng.isNull() ? QString() : r.nameEng};
@@ -424,7 +422,8 @@ int syncClientDatabase(const QString &path, const Scripture &data, const Scriptu
             st->setParam(QStringLiteral("NIC"), r.idNic);
             st->setParam(QStringLiteral("VIE"), r.nameVie.left(127));
             st->setParam(QStringLiteral("PAL"), r.namePal.left(127));
-            st->setParam(QStringLiteral("ENG"), r.nameEng.isNull() ? QVariant(QString()) : QVariant(r.nameEng.left(127)));
+            st->setParam(QStringLiteral("ENG"),
+                         r.nameEng.isNull() ? QVariant(QString()) : QVariant(r.nameEng.left(127)));
             st->execute();
         }
         tr.commit();
@@ -437,8 +436,7 @@ int syncClientDatabase(const QString &path, const Scripture &data, const Scriptu
     return added;
 }
 
-void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress)
-{
+void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress) {
     QStringList problems;
     QSet<QPair<int, QString>> seen;
     for (const DictEntry &e : entries) {
@@ -447,13 +445,16 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
         if (e.wordName.trimmed().isEmpty())
             problems << QStringLiteral("an entry of pair %1 has an empty headword").arg(e.dictType);
         if (e.wordName.size() > 63)
-            problems << QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters").arg(e.wordName).arg(e.dictType);
+            problems << QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters")
+                            .arg(e.wordName)
+                            .arg(e.dictType);
         if (seen.contains({e.dictType, e.wordName}))
             problems << QStringLiteral("entry \"%1\" of pair %2: headword given twice").arg(e.wordName).arg(e.dictType);
         seen.insert({e.dictType, e.wordName});
     }
     if (!problems.isEmpty())
-        throw Error(QStringLiteral("the dictionary data is not usable:\n  ") + problems.mid(0, 20).join(QStringLiteral("\n  ")));
+        throw Error(QStringLiteral("the dictionary data is not usable:\n  ") +
+                    problems.mid(0, 20).join(QStringLiteral("\n  ")));
 
     buildReplacing(path, sqlDir() + QStringLiteral("/palidict.sql"), [&](Fb::Database &db, Fb::Transaction &tr) {
         Fb::Statement insert(db, tr);
@@ -475,8 +476,7 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
     });
 }
 
-Scripture readScriptureIndex(const QString &path)
-{
+Scripture readScriptureIndex(const QString &path) {
     Scripture data;
     try {
         Fb::prepareEnvironment();
@@ -495,7 +495,8 @@ Scripture readScriptureIndex(const QString &path)
             r.idNit = int(st.asInt(QStringLiteral("ID_NIT")));
             r.numberNic = int(st.asInt(QStringLiteral("NUMBER_NIC")));
             r.nameVie = st.asString(QStringLiteral("NAME_NIC_VIE"));
-            r.nameEng = st.isNull(QStringLiteral("NAME_NIC_ENG")) ? QString() : st.asString(QStringLiteral("NAME_NIC_ENG"));
+            r.nameEng =
+                st.isNull(QStringLiteral("NAME_NIC_ENG")) ? QString() : st.asString(QStringLiteral("NAME_NIC_ENG"));
             r.namePal = st.asString(QStringLiteral("NAME_NIC_PAL"));
             data.suttas << r;
         }
@@ -574,4 +575,4 @@ DatabaseClaim::DatabaseClaim(const QStringList &paths, const QString &keepAttach
 
 DatabaseClaim::~DatabaseClaim() = default;
 
-}  // namespace Data
+} // namespace Data

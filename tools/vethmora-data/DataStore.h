@@ -93,4 +93,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace Data
+} // namespace Data

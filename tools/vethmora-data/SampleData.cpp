@@ -14,30 +14,47 @@ struct Word {
 
 // Name parts for the generated sutta titles.
 const Word kWords[] = {
-    {"Dhamma", "Pháp", "the Teaching"},     {"Sīla", "Giới", "Virtue"},
-    {"Samādhi", "Định", "Stillness"},       {"Paññā", "Tuệ", "Wisdom"},
-    {"Mettā", "Từ Tâm", "Kindness"},        {"Karuṇā", "Bi Mẫn", "Compassion"},
-    {"Muditā", "Hỷ", "Gladness"},           {"Upekkhā", "Xả", "Equanimity"},
-    {"Sati", "Niệm", "Mindfulness"},        {"Vīriya", "Tinh Tấn", "Energy"},
-    {"Saddhā", "Tín", "Faith"},             {"Dāna", "Bố Thí", "Giving"},
-    {"Khanti", "Nhẫn Nại", "Patience"},     {"Sacca", "Chân Thật", "Truth"},
-    {"Magga", "Đạo Lộ", "the Path"},        {"Dukkha", "Khổ", "Suffering"},
-    {"Anicca", "Vô Thường", "Impermanence"}, {"Khandha", "Uẩn", "the Heaps"},
-    {"Jhāna", "Thiền", "Absorption"},       {"Bodhi", "Giác Ngộ", "Awakening"},
-    {"Gāma", "Làng", "the Village"},        {"Vana", "Rừng", "the Forest"},
-    {"Nadī", "Sông", "the River"},          {"Pabbata", "Núi", "the Mountain"},
-    {"Dīpa", "Ngọn Đèn", "the Lamp"},       {"Rukkha", "Cây", "the Tree"},
-    {"Canda", "Trăng", "the Moon"},         {"Megha", "Mây", "the Cloud"},
-    {"Nāvā", "Thuyền", "the Boat"},         {"Setu", "Cầu", "the Bridge"},
-    {"Ratana", "Ngọc Báu", "the Jewel"},    {"Āloka", "Ánh Sáng", "the Light"},
+    {"Dhamma", "Pháp", "the Teaching"},
+    {"Sīla", "Giới", "Virtue"},
+    {"Samādhi", "Định", "Stillness"},
+    {"Paññā", "Tuệ", "Wisdom"},
+    {"Mettā", "Từ Tâm", "Kindness"},
+    {"Karuṇā", "Bi Mẫn", "Compassion"},
+    {"Muditā", "Hỷ", "Gladness"},
+    {"Upekkhā", "Xả", "Equanimity"},
+    {"Sati", "Niệm", "Mindfulness"},
+    {"Vīriya", "Tinh Tấn", "Energy"},
+    {"Saddhā", "Tín", "Faith"},
+    {"Dāna", "Bố Thí", "Giving"},
+    {"Khanti", "Nhẫn Nại", "Patience"},
+    {"Sacca", "Chân Thật", "Truth"},
+    {"Magga", "Đạo Lộ", "the Path"},
+    {"Dukkha", "Khổ", "Suffering"},
+    {"Anicca", "Vô Thường", "Impermanence"},
+    {"Khandha", "Uẩn", "the Heaps"},
+    {"Jhāna", "Thiền", "Absorption"},
+    {"Bodhi", "Giác Ngộ", "Awakening"},
+    {"Gāma", "Làng", "the Village"},
+    {"Vana", "Rừng", "the Forest"},
+    {"Nadī", "Sông", "the River"},
+    {"Pabbata", "Núi", "the Mountain"},
+    {"Dīpa", "Ngọn Đèn", "the Lamp"},
+    {"Rukkha", "Cây", "the Tree"},
+    {"Canda", "Trăng", "the Moon"},
+    {"Megha", "Mây", "the Cloud"},
+    {"Nāvā", "Thuyền", "the Boat"},
+    {"Setu", "Cầu", "the Bridge"},
+    {"Ratana", "Ngọc Báu", "the Jewel"},
+    {"Āloka", "Ánh Sáng", "the Light"},
 };
 constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
 
-QString u(const char *s) { return QString::fromUtf8(s); }
+QString u(const char *s) {
+    return QString::fromUtf8(s);
+}
 
 // "the Path and Energy" reads as a title once its first letter is a capital.
-QString title(QString s)
-{
+QString title(QString s) {
     if (!s.isEmpty())
         s[0] = s[0].toUpper();
     return s;
@@ -48,17 +65,17 @@ struct CollectionInfo {
     const char *pali;
     const char *vie;
     const char *eng;
-    QList<int> books;  // suttas per book; each book is split into chapters of up to ten suttas
+    QList<int> books; // suttas per book; each book is split into chapters of up to ten suttas
 };
 
 const char *kBookPali[] = {"Mūla", "Majjhima", "Upari", "Pacchima"};
 const char *kBookVie[] = {"Phần Đầu", "Phần Giữa", "Phần Cuối", "Phần Sau"};
 const char *kBookEng[] = {"The First Part", "The Middle Part", "The Last Part", "The Later Part"};
 
-QByteArray page(const QString &heading, const QStringList &paragraphs, bool whiteBlock)
-{
-    QString html = QStringLiteral("<html>\r\n<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head>\r\n"
-                                  "<body bgcolor=\"#FFFFF0\">\r\n<font face=\"Segoe UI\">\r\n");
+QByteArray page(const QString &heading, const QStringList &paragraphs, bool whiteBlock) {
+    QString html = QStringLiteral(
+        "<html>\r\n<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head>\r\n"
+        "<body bgcolor=\"#FFFFF0\">\r\n<font face=\"Segoe UI\">\r\n");
     html += whiteBlock ? QStringLiteral("<div style=\"background-color: #ffffff; font-size: 150%\">\r\n")
                        : QStringLiteral("<div style=\"font-size: 150%\">\r\n");
     html += QStringLiteral("<h3 align=\"center\">%1</h3>\r\n").arg(heading);
@@ -68,16 +85,15 @@ QByteArray page(const QString &heading, const QStringList &paragraphs, bool whit
     return html.toUtf8();
 }
 
-QStringList paliText(int n, const Word &a, const Word &b)
-{
-    return {QStringLiteral("Evaṃ me sutaṃ. Ekaṃ samayaṃ bhagavā %1 viharati. (Mẫu số %2)").arg(u(a.pali)).arg(n),
-            QStringLiteral("Tatra kho bhagavā bhikkhū āmantesi: „<b>dham</b>maṃ vo, bhikkhave, desessāmi, %1 ca %2 ca.“")
-                .arg(u(a.pali).toLower(), u(b.pali).toLower()),
-            QStringLiteral("Idamavoca bhagavā. Attamanā te bhikkhū bhagavato bhāsitaṃ abhinanduṃ.")};
+QStringList paliText(int n, const Word &a, const Word &b) {
+    return {
+        QStringLiteral("Evaṃ me sutaṃ. Ekaṃ samayaṃ bhagavā %1 viharati. (Mẫu số %2)").arg(u(a.pali)).arg(n),
+        QStringLiteral("Tatra kho bhagavā bhikkhū āmantesi: „<b>dham</b>maṃ vo, bhikkhave, desessāmi, %1 ca %2 ca.“")
+            .arg(u(a.pali).toLower(), u(b.pali).toLower()),
+        QStringLiteral("Idamavoca bhagavā. Attamanā te bhikkhū bhagavato bhāsitaṃ abhinanduṃ.")};
 }
 
-QStringList vieText(int n, const Word &a, const Word &b)
-{
+QStringList vieText(int n, const Word &a, const Word &b) {
     return {QStringLiteral("Như vầy tôi nghe. Một thời Thế Tôn trú ở khu rừng gần làng, và nói về %1. (Bài mẫu số %2)")
                 .arg(u(a.vie).toLower())
                 .arg(n),
@@ -91,8 +107,7 @@ QStringList vieText(int n, const Word &a, const Word &b)
             QStringLiteral("<a name=\"cuoi\"></a>Hết bài kinh.")};
 }
 
-QStringList engText(int n, const Word &a, const Word &b)
-{
+QStringList engText(int n, const Word &a, const Word &b) {
     return {QStringLiteral("So I have heard. At one time the Buddha was staying near a village, and spoke about %1. "
                            "(Sample number %2)")
                 .arg(u(a.eng).toLower())
@@ -104,12 +119,12 @@ QStringList engText(int n, const Word &a, const Word &b)
 }
 
 // The longest sample text, for timing a large page.
-QByteArray longPage(const Word &a, const Word &b)
-{
+QByteArray longPage(const Word &a, const Word &b) {
     QStringList paragraphs;
     for (int i = 1; i <= 1500; ++i)
-        paragraphs << QStringLiteral("%1. Này các Tỷ-kheo, vị ấy sống quán %2 trên %3, nhiệt tâm, tỉnh giác, chánh niệm, "
-                                     "để chế ngự tham ưu ở đời. Đây là con đường độc nhất đưa đến thanh tịnh.")
+        paragraphs << QStringLiteral(
+                          "%1. Này các Tỷ-kheo, vị ấy sống quán %2 trên %3, nhiệt tâm, tỉnh giác, chánh niệm, "
+                          "để chế ngự tham ưu ở đời. Đây là con đường độc nhất đưa đến thanh tịnh.")
                           .arg(i)
                           .arg(u(a.vie).toLower(), u(b.vie).toLower());
     return page(QStringLiteral("Kinh Dài Mẫu"), paragraphs, false);
@@ -121,10 +136,9 @@ QString sampleUid(int idNik, int number) {
     return QStringLiteral("sample:%1%2").arg(QLatin1String(codes[idNik])).arg(number);
 }
 
-}  // namespace
+} // namespace
 
-Scripture sampleScripture()
-{
+Scripture sampleScripture() {
     const QList<CollectionInfo> collections = {
         {1, "Dīgha Nikāya", "Trường Bộ Kinh", "Long Discourses", {13, 10, 11}},
         {2, "Majjhima Nikāya", "Trung Bộ Kinh", "Middle Discourses", {50, 50, 52}},
@@ -173,7 +187,7 @@ Scripture sampleScripture()
                     r.uids = {sampleUid(c.idNik, number)};
                     r.namePal = QStringLiteral("%1%2 Sutta").arg(u(a.pali), u(w2.pali).toLower());
                     r.nameVie = QStringLiteral("Kinh %1 và %2").arg(u(a.vie), u(w2.vie));
-                    if (idNic % 7 != 3)  // some suttas have no English name
+                    if (idNic % 7 != 3) // some suttas have no English name
                         r.nameEng = title(QStringLiteral("%1 and %2").arg(u(a.eng), u(w2.eng)));
                     r.contentPal = page(r.namePal, paliText(idNic, a, w2), idNic % 2 == 0);
                     r.contentVie = page(r.nameVie, vieText(idNic, a, w2), idNic % 2 == 1);
@@ -191,7 +205,8 @@ Scripture sampleScripture()
                             page(r.nameVie + QStringLiteral(" (bản dịch khác)"),
                                  {QStringLiteral("Tôi nghe như vầy. Một thuở nọ Đức Phật ngụ tại khu rừng, dạy về %1.")
                                       .arg(u(a.vie).toLower()),
-                                  QStringLiteral("Bản dịch thứ hai này dùng lời văn khác cho cùng bài kinh số %1.").arg(idNic)},
+                                  QStringLiteral("Bản dịch thứ hai này dùng lời văn khác cho cùng bài kinh số %1.")
+                                      .arg(idNic)},
                                  false);
                     if (idNic == 100)
                         r.contentVie = longPage(a, w2);
@@ -230,7 +245,8 @@ Scripture sampleScripture()
     }
 
     // Dhammapada: 423 verses in 26 chapters of the traditional sizes.
-    const int sizes[26] = {20, 12, 11, 16, 16, 14, 10, 16, 13, 17, 11, 10, 12, 18, 12, 12, 14, 21, 17, 17, 16, 14, 14, 26, 23, 41};
+    const int sizes[26] = {20, 12, 11, 16, 16, 14, 10, 16, 13, 17, 11, 10, 12,
+                           18, 12, 12, 14, 21, 17, 17, 16, 14, 14, 26, 23, 41};
     const char *chapters[26][3] = {
         {"Phẩm Song Yếu", "Yamakavagga", "Pairs"},
         {"Phẩm Không Phóng Dật", "Appamādavagga", "Heedfulness"},
@@ -267,18 +283,21 @@ Scripture sampleScripture()
             VerseRow v;
             v.noPhc = verse;
             v.noChapter = ch + 1;
-            v.contentVie = QStringLiteral("Ai sống với %1 và %2,\nNhư %3 giữa đêm dài,\nTâm người ấy an tịnh,\nKhông sầu muộn, không "
-                                          "lo. (%4)")
-                               .arg(u(a.vie).toLower(), u(b.vie).toLower(), u(kWords[(verse + 11) % kWordCount].vie).toLower())
-                               .arg(verse);
+            v.contentVie =
+                QStringLiteral(
+                    "Ai sống với %1 và %2,\nNhư %3 giữa đêm dài,\nTâm người ấy an tịnh,\nKhông sầu muộn, không "
+                    "lo. (%4)")
+                    .arg(u(a.vie).toLower(), u(b.vie).toLower(), u(kWords[(verse + 11) % kWordCount].vie).toLower())
+                    .arg(verse);
             v.contentPali = QStringLiteral("%1ñ ca %2ñ ca,\nyo sevati sadā naro,\nso ve sukhaṃ upeti,\nna socati na "
                                            "jīyati. (%3)")
                                 .arg(u(a.pali).toLower(), u(b.pali).toLower())
                                 .arg(verse);
-            v.contentEng = QStringLiteral("Whoever lives with %1 and %2,\nlike %3 in the long night,\nthat person is at peace,\n"
-                                          "free of sorrow, free of fear. (%4)")
-                               .arg(u(a.eng).toLower(), u(b.eng).toLower(), u(kWords[(verse + 11) % kWordCount].eng).toLower())
-                               .arg(verse);
+            v.contentEng =
+                QStringLiteral("Whoever lives with %1 and %2,\nlike %3 in the long night,\nthat person is at peace,\n"
+                               "free of sorrow, free of fear. (%4)")
+                    .arg(u(a.eng).toLower(), u(b.eng).toLower(), u(kWords[(verse + 11) % kWordCount].eng).toLower())
+                    .arg(verse);
             v.chapterVie = u(chapters[ch][0]);
             v.chapterPali = u(chapters[ch][1]);
             v.chapterEng = u(chapters[ch][2]);
@@ -288,8 +307,7 @@ Scripture sampleScripture()
     return data;
 }
 
-QList<DictEntry> sampleDictionary()
-{
+QList<DictEntry> sampleDictionary() {
     struct Sense {
         const char *pali;
         const char *vie;
@@ -309,7 +327,8 @@ QList<DictEntry> sampleDictionary()
         {"buddha", "phật", "awakened one", "m.", "buddhaṃ saraṇaṃ gacchāmi", "con xin quy y Phật",
          "I go for refuge to the Buddha"},
         {"saṅgha", "tăng", "community", "m.", "saṅghassa dānaṃ deti", "cúng dường chư Tăng", "gives to the community"},
-        {"nibbāna", "niết-bàn", "quenching", "nt.", "nibbānaṃ sacchikaroti", "chứng ngộ niết-bàn", "realises quenching"},
+        {"nibbāna", "niết-bàn", "quenching", "nt.", "nibbānaṃ sacchikaroti", "chứng ngộ niết-bàn",
+         "realises quenching"},
         {"magga", "đạo", "path", "m.", "maggaṃ bhāveti", "tu tập con đường", "develops the path"},
         {"dukkha", "khổ", "suffering", "nt.", "dukkhaṃ pajānāti", "biết rõ khổ", "understands suffering"},
         {"anicca", "vô thường", "impermanent", "adj.", "sabbe saṅkhārā aniccā", "các hành là vô thường",
@@ -318,7 +337,8 @@ QList<DictEntry> sampleDictionary()
         {"gāma", "làng", "village", "m.", "gāmaṃ pavisati", "đi vào làng", "enters the village"},
         {"ñāṇa", "trí", "knowledge", "nt.", "ñāṇadassanaṃ", "tri kiến", "knowledge and vision"},
         {"ṭhāna", "xứ", "place", "nt.", "ṭhānaṃ vijjati", "trường hợp này có xảy ra", "this is possible"},
-        {"ākāsa", "hư không", "space", "m.", "ākāsānañcāyatanaṃ", "không vô biên xứ", "the dimension of infinite space"},
+        {"ākāsa", "hư không", "space", "m.", "ākāsānañcāyatanaṃ", "không vô biên xứ",
+         "the dimension of infinite space"},
         {"khanti", "nhẫn nại", "patience", "f.", "khanti paramaṃ tapo", "nhẫn nại là khổ hạnh tối thượng",
          "patience is the highest austerity"},
     };
@@ -352,4 +372,4 @@ QList<DictEntry> sampleDictionary()
     return list;
 }
 
-}  // namespace Data
+} // namespace Data

@@ -9,4 +9,4 @@ namespace Data {
 Scripture sampleScripture();
 QList<DictEntry> sampleDictionary();
 
-}  // namespace Data
+} // namespace Data

@@ -13,4 +13,4 @@ SortLanguage headwordLanguage(int dictType);
 // Bytes whose plain byte order is the dictionary order of the word (at most 250 bytes).
 QByteArray sortKey(SortLanguage language, const QString &word);
 
-}  // namespace Data
+} // namespace Data

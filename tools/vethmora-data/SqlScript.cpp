@@ -4,8 +4,7 @@
 
 namespace Data {
 
-QStringList splitSqlScript(const QString &script)
-{
+QStringList splitSqlScript(const QString &script) {
     static const QRegularExpression setTerm(QStringLiteral("^\\s*SET\\s+TERM\\s+(\\S+)\\s+(\\S+)\\s*$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
@@ -65,4 +64,4 @@ QStringList splitSqlScript(const QString &script)
     return statements;
 }
 
-}  // namespace Data
+} // namespace Data

@@ -8,4 +8,4 @@ namespace Data {
 // "SET TERM" line. Comments ("--" and "/* */") are dropped; text inside quotes is kept as it is.
 QStringList splitSqlScript(const QString &script);
 
-}  // namespace Data
+} // namespace Data

@@ -18,21 +18,18 @@
 
 namespace {
 
-QTextStream &out()
-{
+QTextStream &out() {
     static QTextStream s(stdout);
     return s;
 }
 
-QTextStream &err()
-{
+QTextStream &err() {
     static QTextStream s(stderr);
     return s;
 }
 
 // A line that rewrites itself while one step runs.
-void progressLine(const QString &step, qint64 done, qint64 total)
-{
+void progressLine(const QString &step, qint64 done, qint64 total) {
     static QString lastStep;
     static int lastPercent = -1;
     const int percent = total > 0 ? int(done * 100 / total) : -1;
@@ -56,8 +53,7 @@ void progressLine(const QString &step, qint64 done, qint64 total)
     err().flush();
 }
 
-void usage()
-{
+void usage() {
     err() << "usage: vethmora-data sample DIR [--unless-imported] [--force]\n"
              "         writes NIKAYA.FDB and PALIDICT.FDB from the built-in sample into DIR and creates\n"
              "         NIKAYACLIENT.FDB there when it is missing (an existing one keeps every note); over\n"
@@ -70,10 +66,9 @@ void usage()
              "highlight on another text (or on none) is listed and refused; --force goes ahead all the same.\n";
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     Fb::prepareEnvironment();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);

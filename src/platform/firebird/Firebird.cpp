@@ -358,10 +358,11 @@ void Database::create(const ConnectParams &params, const CreateParams &create) {
 
 void setReadOnly(const ConnectParams &params, bool readOnly) {
     Database db;
-    openDatabase(db.impl(), params, [readOnly](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
-        dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnly ? 1 : 0);
-        return provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    });
+    openDatabase(
+        db.impl(), params, [readOnly](Status &st, IProvider *provider, IXpbBuilder *dpb, const QByteArray &file) {
+            dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+            return provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        });
     db.detach();
 }
 
@@ -424,10 +425,9 @@ void Transaction::start() {
     IAttachment *att = d->owner ? d->owner->att : nullptr;
     if (!att)
         throw Error(QStringLiteral("Database is not attached"));
-    const unsigned char tpb[] = {isc_tpb_version3,
-                                 d->access == Access::ReadOnly ? (unsigned char)isc_tpb_read
-                                                               : (unsigned char)isc_tpb_write,
-                                 isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
+    const unsigned char tpb[] = {
+        isc_tpb_version3, d->access == Access::ReadOnly ? (unsigned char)isc_tpb_read : (unsigned char)isc_tpb_write,
+        isc_tpb_nowait, isc_tpb_read_committed, isc_tpb_rec_version};
     guarded([&] {
         Status st;
         d->tra = att->startTransaction(&st, sizeof tpb, tpb);

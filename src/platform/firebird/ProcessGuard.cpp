@@ -20,23 +20,20 @@ namespace {
 #ifdef Q_OS_UNIX
 int g_signalPipe[2] = {-1, -1};
 
-void onTerminationSignal(int)
-{
+void onTerminationSignal(int) {
     const char c = 1;
     [[maybe_unused]] auto n = ::write(g_signalPipe[1], &c, 1);
 }
 #endif
 
-void endWithDatabasesOpen()
-{
+void endWithDatabasesOpen() {
     if (openAttachments() > 0)
         std::_Exit(1);
 }
 
 } // namespace
 
-void reinstallTerminationHandlers()
-{
+void reinstallTerminationHandlers() {
 #ifdef Q_OS_UNIX
     if (g_signalPipe[0] < 0)
         return;
@@ -49,8 +46,7 @@ void reinstallTerminationHandlers()
 #endif
 }
 
-void handleTermination(QObject *context, std::function<void()> handler)
-{
+void handleTermination(QObject *context, std::function<void()> handler) {
 #ifdef Q_OS_UNIX
     if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
@@ -68,8 +64,7 @@ void handleTermination(QObject *context, std::function<void()> handler)
 #endif
 }
 
-void guardExitWhileAttached()
-{
+void guardExitWhileAttached() {
     static bool registered = false;
     if (!registered)
         registered = std::atexit(endWithDatabasesOpen) == 0;

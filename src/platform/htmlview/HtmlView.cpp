@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QJsonArray>
@@ -29,7 +30,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QFontDatabase>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -152,10 +152,6 @@ QString jsString(const QString &s) {
     const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact));
     return json.mid(1, json.size() - 2);
 }
-
-
-
-
 
 QString hostStyleScriptSource(const QString &css) {
     return pageScript("host-style.js").arg(jsString(css));

@@ -682,7 +682,8 @@ FileHive::Loaded FileHive::load() const {
         return loaded;
     case FileIo::ReadStatus::TooLarge:
     case FileIo::ReadStatus::Unreadable:
-        qCWarning(lcRegistry, "Settings file %s cannot be read: %s", qPrintable(m_filePath), qPrintable(read.errorString));
+        qCWarning(lcRegistry, "Settings file %s cannot be read: %s", qPrintable(m_filePath),
+                  qPrintable(read.errorString));
         loaded.state = State::Damaged;
         // An unreadable file may become readable without changing on disk: no reuse.
         loaded.cacheable = read.status == FileIo::ReadStatus::TooLarge;

@@ -103,8 +103,7 @@ private:
 
 } // namespace
 
-void TestDataTool::splitScript_data()
-{
+void TestDataTool::splitScript_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("statements");
     QTest::newRow("two") << "create table A (X int);\ncreate table B (Y int);"
@@ -117,15 +116,13 @@ void TestDataTool::splitScript_data()
                               << QStringList{"create procedure P as begin x = 1; end", "select 1 from D"};
 }
 
-void TestDataTool::splitScript()
-{
+void TestDataTool::splitScript() {
     QFETCH(QString, script);
     QFETCH(QStringList, statements);
     QCOMPARE(splitSqlScript(script), statements);
 }
 
-void TestDataTool::sampleKeepsTheRules()
-{
+void TestDataTool::sampleKeepsTheRules() {
     const Scripture s = sampleScripture();
     QVERIFY2(checkScripture(s).isEmpty(), qPrintable(checkScripture(s).join('\n')));
     // Every number of the five random-start ranges is a sutta of its collection.
@@ -143,7 +140,8 @@ void TestDataTool::sampleKeepsTheRules()
         emptyContent |= !r.contentVie.isNull() && r.contentVie.isEmpty();
         other |= !r.contentVieOther.isNull();
         if (!r.contentPal.isNull())
-            QVERIFY(r.contentPal.contains("#FFFFF0") && r.contentPal.contains("Segoe UI") && r.contentPal.contains("150%"));
+            QVERIFY(r.contentPal.contains("#FFFFF0") && r.contentPal.contains("Segoe UI") &&
+                    r.contentPal.contains("150%"));
     }
     for (const TreeRow &t : s.tree)
         for (const TreeRow &p : s.tree)
@@ -156,8 +154,7 @@ void TestDataTool::sampleKeepsTheRules()
     QCOMPARE(chapters.size(), 26);
 }
 
-void TestDataTool::checkFindsBrokenRows_data()
-{
+void TestDataTool::checkFindsBrokenRows_data() {
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("expected");
     QTest::newRow("ID_NIC twice") << 0 << "ID_NIC 5 ";
@@ -168,8 +165,7 @@ void TestDataTool::checkFindsBrokenRows_data()
     QTest::newRow("parent cycle") << 5 << "cycle";
 }
 
-void TestDataTool::checkFindsBrokenRows()
-{
+void TestDataTool::checkFindsBrokenRows() {
     QFETCH(int, fault);
     QFETCH(QString, expected);
     Scripture s;
@@ -182,7 +178,9 @@ void TestDataTool::checkFindsBrokenRows()
     case 1:
         s.suttas << SuttaRow{3000, 1, 1001, 2, "Kinh", {}, "Sutta", {}, {}, {}, {}, {}};
         break;
-    case 2: s.tree << TreeRow{1, 1002, 1, 999, "a", "b", "c"}; break;
+    case 2:
+        s.tree << TreeRow{1, 1002, 1, 999, "a", "b", "c"};
+        break;
     case 3:
         // node (1, 11) has key "111"; sutta 1 of node (1, 1) has key "1"+"1"+"1".
         s.tree << TreeRow{1, 11, {}, {}, "a", "b", "c"} << TreeRow{1, 1, {}, {}, "a", "b", "c"};
@@ -191,14 +189,15 @@ void TestDataTool::checkFindsBrokenRows()
     case 4:
         s.suttas << SuttaRow{6, 1, 77, 2, "Kinh", {}, "Sutta", {}, {}, {}, {}, {}};
         break;
-    case 5: s.tree << TreeRow{1, 1002, 1, 1003, "a", "b", "c"} << TreeRow{1, 1003, 1, 1002, "a", "b", "c"}; break;
+    case 5:
+        s.tree << TreeRow{1, 1002, 1, 1003, "a", "b", "c"} << TreeRow{1, 1003, 1, 1002, "a", "b", "c"};
+        break;
     }
     const QStringList problems = checkScripture(s);
     QVERIFY2(problems.join('\n').contains(expected), qPrintable(problems.join('\n')));
 }
 
-void TestDataTool::badDataIsRefusedAndOldFileKept()
-{
+void TestDataTool::badDataIsRefusedAndOldFileKept() {
     QTemporaryDir dir;
     const QString path = dir.filePath("NIKAYA.FDB");
     Scripture good;
@@ -221,8 +220,7 @@ void TestDataTool::badDataIsRefusedAndOldFileKept()
     QVERIFY(back.suttas.first().nameEng.isNull());
 }
 
-void TestDataTool::userDatabaseIsNeverEmptied()
-{
+void TestDataTool::userDatabaseIsNeverEmptied() {
     QTemporaryDir dir;
     const QString path = dir.filePath("NIKAYACLIENT.FDB");
     Scripture s;
@@ -238,8 +236,8 @@ void TestDataTool::userDatabaseIsNeverEmptied()
         Fb::Transaction tr(db);
         tr.start();
         Fb::executeImmediate(db, tr, "update SUTTA_LIST set FAVOURITE_SUT = 1 where NIC_SUT = 2");
-        Fb::executeImmediate(db, tr,
-                             "insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, NIK_SUT, NIC_SUT) values (1, 'Đoạn', 1, 2)");
+        Fb::executeImmediate(
+            db, tr, "insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, NIK_SUT, NIC_SUT) values (1, 'Đoạn', 1, 2)");
         tr.commit();
     }
     // The same text under a new name: the favourite's name follows it.
@@ -256,7 +254,10 @@ void TestDataTool::userDatabaseIsNeverEmptied()
     st.execute();
     QStringList rows;
     while (st.fetch())
-        rows << QStringLiteral("%1 %2 %3").arg(st.asInt("NIC_SUT")).arg(st.asString("NAME_SUT_VIE")).arg(st.asInt("FAVOURITE_SUT"));
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(st.asInt("NIC_SUT"))
+                    .arg(st.asString("NAME_SUT_VIE"))
+                    .arg(st.asInt("FAVOURITE_SUT"));
     QCOMPARE(rows, (QStringList{"1 Kinh Một 0", "2 Kinh Hai (mới) 1", "3 Kinh Ba 0"}));
     Fb::Statement focus(db, tr);
     focus.prepare("select count(*) N from SUTTA_TEXT_FOCUS");
@@ -406,8 +407,7 @@ void TestDataTool::leftoverTemporaryFileIsCleared() {
     QVERIFY(!QFile::exists(path + ".new"));
 }
 
-void TestDataTool::dictionaryProcedures()
-{
+void TestDataTool::dictionaryProcedures() {
     QTemporaryDir dir;
     const QString path = dir.filePath("PALIDICT.FDB");
     QList<DictEntry> entries = sampleDictionary();
@@ -442,11 +442,12 @@ void TestDataTool::dictionaryProcedures()
     QStringList words;
     while (list.fetch())
         words << list.asString("WORD_NAME");
-    words.sort();  // the order itself is the sort key's business
+    words.sort(); // the order itself is the sort key's business
     QCOMPARE(words, (QStringList{"dhamma", "dukkha"}));
 
     Fb::Statement content(db, tr);
-    content.prepare("select E.WORD_CONTENT, E.WORD_CONTENT_2\nfrom SP_GET_WORD_CONTENT(:DICT_TYPE, :WORD_NAME, :MULTI_DICT) E");
+    content.prepare(
+        "select E.WORD_CONTENT, E.WORD_CONTENT_2\nfrom SP_GET_WORD_CONTENT(:DICT_TYPE, :WORD_NAME, :MULTI_DICT) E");
     content.setParam("DICT_TYPE", PaliEnglish);
     content.setParam("WORD_NAME", "dhamma");
     content.setParam("MULTI_DICT", 0);

@@ -86,7 +86,9 @@ QString clip(const QString &s) {
     return s.size() > kNameLength ? s.left(kNameLength - 1) + QChar(0x2026) : s;
 }
 
-QByteArray escapeHtml(const QString &s) { return s.toHtmlEscaped().toUtf8(); }
+QByteArray escapeHtml(const QString &s) {
+    return s.toHtmlEscaped().toUtf8();
+}
 
 // Name-file entries look like "sn-name:314.sn12-buddhavagga": a place in reading order, then an id.
 struct NameEntry {

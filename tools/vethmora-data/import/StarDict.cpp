@@ -14,7 +14,9 @@ namespace Data::Import {
 
 namespace {
 
-QString escapeHtml(const QString &s) { return s.toHtmlEscaped(); }
+QString escapeHtml(const QString &s) {
+    return s.toHtmlEscaped();
+}
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
