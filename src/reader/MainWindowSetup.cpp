@@ -3,10 +3,13 @@
 #include "Main.h"
 
 #include "CollectionTreeModel.h"
+#include "SearchSutas.h"
 #include "SuttaViewPane.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
+#include "app/Modules.h"
 #include "app/WidgetHelpers.h"
+#include "app/dmNikaya.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
@@ -72,7 +75,7 @@ const Command kCommands[] = {
     {&TfrmMain::acSN, "acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", nullptr, nullptr, "Alt+S", 0, 1090},
     {&TfrmMain::acKN, "acKN", "&KN", "Feature", "Tiểu Bộ Kinh", nullptr, nullptr, "Alt+K", 0, 1100},
     {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
-     "F2; Ctrl+Shift+F", Pending, 1110},
+     "F2; Ctrl+Shift+F", 0, 1110},
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", Pending, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
@@ -213,6 +216,10 @@ void TfrmMain::createActions() {
         connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
                 [this, i] { selectCollection(i + 1); });
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
+    connect(acSearchSutas, &QAction::triggered, this, [this] {
+        TfrmSearchSutas::acSearchSutasExecute(*this, Modules::nikayaDM()->dbNikaya, Modules::nikayaDM()->trNikaya,
+                                              this);
+    });
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
     connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
     connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });

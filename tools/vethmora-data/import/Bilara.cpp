@@ -376,6 +376,7 @@ ScriptureRows Reader::run() {
         row.numberNic = first.number;
         for (const int t : members)
             row.uids << m_texts[t].uid;
+        row.references = row.uids; // the source's ids are the citations of its texts
         if (members.size() == 1) {
             row.namePal = clip(first.pal);
             row.nameEng = first.eng.isEmpty() ? QString() : clip(first.eng);
