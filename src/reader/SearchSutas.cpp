@@ -402,8 +402,11 @@ void TfrmSearchSutas::mdSearchResultAfterClose() {
     lbResult->hide(); // a search shows it again once its rows are in
 }
 
-void TfrmSearchSutas::setProgress(int value) {
-    pbSearch->setValue(std::min(value, pbSearch->maximum()));
+void TfrmSearchSutas::setProgress(int units) {
+    const int value = std::min(units / std::max(1, m_progressSteps), pbSearch->maximum());
+    if (value == pbSearch->value() && units > 0)
+        return;
+    pbSearch->setValue(value);
     if (onProgress)
         onProgress(value, pbSearch->maximum());
 }
@@ -457,9 +460,11 @@ void TfrmSearchSutas::LoadSutas() {
     const bool noDiacritics = cbNoDiacritics->isChecked();
     Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), lang);
     const int rows = cache.isBuilt() ? cache.rowCount() : Reader::countSutas(m_db, m_tr);
-    // Reading and stripping the texts the first time take their share of the bar.
+    // One step per row, as the scan goes; the first search also reads and strips every row, and the three
+    // passes share the bar.
     const int steps = cache.isBuilt() ? 1 : 3;
-    pbSearch->setRange(0, std::max(1, rows * steps));
+    pbSearch->setRange(0, std::max(1, rows));
+    m_progressSteps = steps;
     setProgress(0);
     pbSearch->show();
     lbResult->hide();

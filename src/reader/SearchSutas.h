@@ -130,7 +130,8 @@ private:
     void createControls();
     void createLanguageController();
     void closeResults();
-    void setProgress(int value);
+    // Moves the bar to units / the number of passes over the rows this search makes.
+    void setProgress(int units);
     // Runs work on a thread of its own; meanwhile the window keeps painting (but takes no input) and the
     // progress bar follows base + done.
     void runWhilePainting(const std::function<void()> &work, const std::atomic<int> &done, int base);
@@ -143,5 +144,6 @@ private:
     bool m_shown = false;
     bool m_noDiacriticsSearch = false; // the mode of the results shown
     int m_hitCount = 0;
+    int m_progressSteps = 1;
     QMetaObject::Connection m_pendingMark;
 };
