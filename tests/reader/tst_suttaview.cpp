@@ -376,7 +376,7 @@ void TestSuttaView::commands_data() {
     row("acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", "Alt+A", true);
     row("acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", "Alt+S", true);
     row("acKN", "&KN", "Feature", "Tiểu Bộ Kinh", "Alt+K", true);
-    row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", false);
+    row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", true);
     row("acDictionary", "Từ điển  ", "Feature", "", "", false);
     row("acOrganization", " Đánh dấu  ", "Feature", "", "", false);
     row("acPhapCu", "Vui học  ", "Feature", "", "", false);
