@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -109,6 +110,8 @@ TColorComboBox::TColorComboBox(std::function<QColor(quint32)> resolve, QWidget *
     m_list->setMaxVisibleItems(16);
     m_more = new QToolButton(this);
     m_more->setText(QStringLiteral("..."));
+    // The skins draw no focus on tool buttons; a keyboard user must see where the focus is.
+    m_more->setStyleSheet(QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); }"));
     layout->addWidget(m_list, 1);
     layout->addWidget(m_more);
     setFocusProxy(m_list);
@@ -269,6 +272,15 @@ TfrmOptions::TfrmOptions(TfrmNikayaDM &dm, QWidget *parent) : QDialog(parent), m
     layout->addLayout(buttons);
 
     createLanguageController();
+
+    // Lists without a text field take Ctrl+Tab as a typed character: the dialog switches its tabs itself.
+    auto *nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(nextTab, &QShortcut::activated, this,
+            [this] { pcOptions->setCurrentIndex((pcOptions->currentIndex() + 1) % pcOptions->count()); });
+    auto *previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previousTab, &QShortcut::activated, this, [this] {
+        pcOptions->setCurrentIndex((pcOptions->currentIndex() + pcOptions->count() - 1) % pcOptions->count());
+    });
 
     // FormCreate: the stored options, and the start-with-the-system state read at start-up.
     ReadOptions();

@@ -171,8 +171,13 @@ void TfrmOtherTranslation::showEvent(QShowEvent *event) {
         return;
     m_shown = true;
     if (QScreen *screen = this->screen()) {
+        // The designed size, or less on a small screen, so that the whole window can be seen.
+        const QRect available = screen->availableGeometry();
+        // Before the window manager has framed the window its frame is unknown: leave room for a title bar.
+        const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(16, 48));
+        resize(size().boundedTo(available.size() - frameExtra));
         QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
         move(frame.topLeft());
     }
     LoadOtherContent();

@@ -275,6 +275,14 @@ void TestOptions::intervalLimits() {
     QCOMPARE(d.sePopupTime->value(), 240);
     QTest::keyClick(d.sePopupTime, Qt::Key_Up); // no step past the top
     QCOMPARE(d.sePopupTime->value(), 240);
+
+    // Ctrl+Tab switches the tabs also from a list that takes typed characters.
+    d.cbOpenSutta->setFocus();
+    QTest::keyClick(d.cbOpenSutta, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(d.pcOptions->currentWidget(), d.tsFormat);
+    d.ccbBgColor->list()->setFocus();
+    QTest::keyClick(d.ccbBgColor->list(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(d.pcOptions->currentWidget(), d.tsSystem);
     d.acOK->trigger();
     QCOMPARE(storedOption("PopupTime").toInt(), 240);
 }
