@@ -264,7 +264,12 @@ void TestAbout::userGuidePrinted() {
     const int pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page ") +
                       bytes.count("/Type /Page/") + bytes.count("/Type /Page>");
     QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
-    QVERIFY(bytes.contains("/Subtype /Image"));
+    // Every screenshot of the guide made it into the file.
+    const int pictures = QDir(QStringLiteral(VETHMORA_SOURCE_DIR "/docs/userguide/images"))
+                             .entryList({QStringLiteral("*.png")}, QDir::Files)
+                             .size();
+    QVERIFY(pictures >= 8);
+    QCOMPARE(int(bytes.count("/Subtype /Image")), pictures);
 }
 
 int main(int argc, char *argv[]) {
