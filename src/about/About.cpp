@@ -19,6 +19,7 @@
 // Resources of a static library are registered by hand, from the global namespace.
 static void initAboutResources() {
     Q_INIT_RESOURCE(about);
+    Q_INIT_RESOURCE(icons); // the program icon
 }
 
 namespace {
