@@ -2,14 +2,18 @@
 
 #include "CollectionTreeModel.h"
 #include "LinkPolicy.h"
+#include "OtherTranslation.h"
 #include "SuttaViewPane.h"
 #include "TreeQuery.h"
+#include "about/About.h"
+#include "about/AboutLinks.h"
 #include "app/DMInterface.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
 #include "app/Logging.h"
 #include "app/Modules.h"
+#include "app/Options.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
 #include "firebird/Firebird.h"
@@ -427,6 +431,42 @@ void TfrmMain::ApplyOptions() {
     openContentForCurrentRow();
 }
 
+void TfrmMain::acOptionExecute() {
+    TfrmOptions dialog(*dm(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyOptions();
+}
+
+void TfrmMain::acOtherTranslateExecute() {
+    const Reader::TreeRow *row = currentTreeRow();
+    if (!row || !m_content.valid || m_content.idNic != row->idNic)
+        return;
+    Scripture::PageSettings settings;
+    settings.backgroundHtml = dm()->ColorToHTMLColor(dm()->vBgColor);
+    settings.fontName = GlobalFontName;
+    settings.marginWidth = dm()->vMarginWidth;
+    if (auto *window = TfrmOtherTranslation::open(this, row->idNic, row->nameVie, m_content.contentVieOther, settings))
+        window->openExternalUrl = openExternalUrl;
+}
+
+void TfrmMain::acAboutExecute() {
+    TfrmGioithieu dialog(this);
+    dialog.openExternalUrl = openExternalUrl;
+    dialog.exec();
+}
+
+void TfrmMain::acHelpExecute() {
+    // What the desktop answers (no such file, no viewer) is its own business.
+    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    if (openExternalUrl)
+        openExternalUrl(About::userGuideUrl(folder));
+}
+
+void TfrmMain::acUpdateInfoExecute() {
+    if (openExternalUrl)
+        openExternalUrl(About::updateInfoUrl());
+}
+
 void TfrmMain::ebContentDocumentComplete() {
     if (vFindSuttaStr.isEmpty())
         return;
@@ -506,7 +546,9 @@ void TfrmMain::updateActions() {
                                       : trText(kShowNumbersVie, kShowNumbersEng));
     const Reader::TreeRow *row = currentTreeRow();
     const bool vietnamese = dm()->vLanguageSutta == 1;
-    acOtherTranslate->setVisible(row && row->hasOtherContent == 1 && vietnamese);
+    const bool other = row && row->hasOtherContent == 1 && vietnamese;
+    acOtherTranslate->setVisible(other);
+    acOtherTranslate->setEnabled(other);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {

@@ -164,6 +164,13 @@ public:
     // Interface language: the chooser's entry becomes the language of every window.
     void acChangeLangExecute();
 
+    // The options dialog (both commands), the current sutta's second translation, and the help commands.
+    void acOptionExecute();
+    void acOtherTranslateExecute();
+    void acAboutExecute();
+    void acHelpExecute();
+    void acUpdateInfoExecute();
+
     // What tool windows may ask of the reader (see ReaderHost).
     bool showSutta(int idNik, int idNic) override;
     int currentCollection() const override { return vNikayaBook; }
