@@ -51,6 +51,9 @@ public:
     static void SetFormAlpha(QWidget *window, int alpha);
     static bool opacitySupported();
 
+    void Timer1Timer(); // one fade-out step
+    void Timer2Timer(); // one slide-in step
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -59,8 +62,6 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void Timer1Timer();
-    void Timer2Timer();
     void placeLabels();
 
     Fb::Database &m_db;
