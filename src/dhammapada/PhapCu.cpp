@@ -492,6 +492,7 @@ void TfrmPhapCu::FormShow() {
     const bool english = GlobalInterfaceLang >= 1;
     gChapters->setColumnHidden(ColChapterVie, english);
     gChapters->setColumnHidden(ColChapterEng, !english);
+    fitBar();
     FormResize();
 }
 
@@ -611,6 +612,7 @@ void TfrmPhapCu::bcTypeViewChange(int index) {
     pgPhapCu->setCurrentWidget(list ? static_cast<QWidget *>(tsAllSutta) : tsSlideShow);
     for (QAction *item : std::as_const(m_playerItems))
         item->setVisible(!list);
+    fitBar();
     if (!list)
         FormResize();
 }
@@ -703,6 +705,7 @@ void TfrmPhapCu::ShowNextPhapCu() {
 
 void TfrmPhapCu::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
+    fitBar();
     FormResize();
 }
 
@@ -710,6 +713,17 @@ bool TfrmPhapCu::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_slidePanel && event->type() == QEvent::Resize)
         FormResize();
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPhapCu::fitBar() {
+    // Where the window is too narrow for the captions of the player's buttons (a small screen), the buttons show
+    // their glyphs only, with the caption as their hint, rather than dropping off the bar's end.
+    const Qt::ToolButtonStyle before = bmPhapCu->toolButtonStyle();
+    bmPhapCu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const bool fits = bmPhapCu->sizeHint().width() <= width();
+    const Qt::ToolButtonStyle style = fits ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    if (style != Qt::ToolButtonTextBesideIcon || before != style)
+        bmPhapCu->setToolButtonStyle(style);
 }
 
 void TfrmPhapCu::FormResize() {

@@ -109,6 +109,7 @@ private:
     QWidget *captioned(const QString &caption, QWidget *control, const char *captionName);
     void setSpinValue(QSpinBox *spin, int value);
     void updatePlayerImages();
+    void fitBar();
     void loadChapterVerses();
     void fillCards();
     void showError(const QString &text);

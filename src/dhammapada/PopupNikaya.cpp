@@ -153,6 +153,10 @@ void TfrmPopupNikaya::showEvent(QShowEvent *event) {
 void TfrmPopupNikaya::FormShow() {
     ApplyInterfaceFontToChildren(this);
     placeLabels();
+    // Its frame is known now. The whole window, frame and all, ends at the screen's right edge and starts below
+    // its bottom edge, all but the task bar's height, to slide up from there.
+    const QRect screen = primaryScreen();
+    move(screen.x() + screen.width() - frameGeometry().width(), screen.y() + screen.height() - kTaskBar);
     Timer2->start();
 }
 
@@ -221,9 +225,6 @@ TfrmPopupNikaya *ShowVersePopup(QWidget *owner, Fb::Database &db, Fb::Transactio
     try {
         popup = new TfrmPopupNikaya(db, tr, owner);
         popup->NgaunhienPhapcu();
-        const QRect screen = primaryScreen();
-        // Starts below the screen's bottom edge, all but the task bar's height, and slides up from there.
-        popup->move(screen.x() + screen.width() - popup->width(), screen.y() + screen.height() - kTaskBar);
         popup->setAttribute(Qt::WA_DeleteOnClose);
         popup->setWindowModality(Qt::ApplicationModal);
         popup->show();
