@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -345,7 +346,13 @@ void TfrmPhapCu::createList() {
     gChapters->setColumnHidden(ColChapterPali, true);
     gChapters->setColumnHidden(ColChapterEng, true);
     connect(gChapters->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { loadChapterVerses(); });
+            [this](const QModelIndex &current) {
+                // The chapter whose verses show is always marked, also when the keys moved without selecting.
+                QItemSelectionModel *selection = gChapters->selectionModel();
+                if (current.isValid() && !selection->isRowSelected(current.row()))
+                    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                loadChapterVerses();
+            });
     leftLayout->addWidget(gChapters, 1);
 
     // The grid's navigator: first, previous, next, last, refresh.
@@ -407,6 +414,7 @@ void TfrmPhapCu::createList() {
     gPhapCu->setWidgetResizable(true);
     gPhapCu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gPhapCu->setFocusPolicy(Qt::StrongFocus); // the page keys scroll the cards
+    gPhapCu->installEventFilter(this);
     m_cardPanel = new QWidget;
     m_cardPanel->setObjectName(QStringLiteral("pnCards"));
     m_cardPanel->setAutoFillBackground(true);
@@ -712,6 +720,15 @@ void TfrmPhapCu::resizeEvent(QResizeEvent *event) {
 bool TfrmPhapCu::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_slidePanel && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == gPhapCu && event->type() == QEvent::KeyPress) {
+        // Home and End reach the first and the last card, as in any list.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            QScrollBar *bar = gPhapCu->verticalScrollBar();
+            bar->setValue(key == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -139,7 +139,9 @@ void TfrmPopupNikaya::placeLabels() {
     lcViet->move(w / 2 - lcViet->width() - kMiddleGap, sideTop);
     lbPham->move(lcEnglish->x(), lcEnglish->y() + lcEnglish->height() + kReferenceGap);
     const int bottom = qMax(lcViet->geometry().bottom(), lbPham->geometry().bottom()) + 1 + kBottomMargin;
-    setFixedSize(w, qMax(kClientHeight, bottom));
+    // Never taller than the screen leaves above the task bar, so its title and close button stay in sight.
+    const int room = primaryScreen().height() - kTaskBar;
+    setFixedSize(w, qMax(kClientHeight, qMin(bottom, room)));
 }
 
 void TfrmPopupNikaya::showEvent(QShowEvent *event) {

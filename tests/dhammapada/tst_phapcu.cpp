@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -146,6 +147,9 @@ void TestPhapCu::chaptersDriveTheCards() {
     w->gChapters->setFocus();
     QTest::keyClick(w->gChapters, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(w->currentChapter(), 2);
+    // The chapter shown stays marked, though Ctrl moved the grid without selecting.
+    QVERIFY(w->gChapters->selectionModel()->isRowSelected(2));
+    QCOMPARE(w->gChapters->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(w->chapterVerses().size(), 3);
     QCOMPARE(w->chapterVerses()[0].noPhc, 421);
     QCOMPARE(cardLabels("dbcvPhapCuCONTENT_PHC_ENG").size(), 3);
@@ -207,6 +211,18 @@ void TestPhapCu::cardsSideBySide() {
     QCOMPARE(eng[1]->textFormat(), Qt::PlainText);
     QVERIFY(eng[1]->text().startsWith(QStringLiteral("<b>If with pure intent</b>")));
     QVERIFY(eng[2]->text().isEmpty()); // verse 3 has no English
+
+    // From the keyboard: the page keys scroll the cards, Home and End reach the first and the last.
+    w->resize(w->width(), 260);
+    QScrollBar *bar = w->gPhapCu->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    w->gPhapCu->setFocus();
+    QTest::keyClick(w->gPhapCu, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(w->gPhapCu, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(w->gPhapCu, Qt::Key_PageDown);
+    QVERIFY(bar->value() > 0);
 }
 
 void TestPhapCu::inOrderShowWrapsAround() {
