@@ -599,8 +599,10 @@ void TfrmPhapCu::fillCards() {
         auto *eng = VerseLabels::make(card, "dbcvPhapCuCONTENT_PHC_ENG", Qt::AlignLeft | Qt::AlignTop);
         eng->setText(v.contentEng);
         // The two translations take equal halves, so the 20-pixel gap stands in the card's middle.
-        vie->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        eng->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QSizePolicy half(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        half.setHeightForWidth(true); // a wrapped line makes the card taller
+        vie->setSizePolicy(half);
+        eng->setSizePolicy(half);
         translations->addWidget(vie, 1);
         translations->addSpacing(20);
         translations->addWidget(eng, 1);

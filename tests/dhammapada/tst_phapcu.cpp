@@ -205,7 +205,20 @@ void TestPhapCu::cardsSideBySide() {
         const int line = QFontMetrics(pali[i]->font()).lineSpacing();
         QVERIFY(pali[i]->height() >= 2 * line);
         QVERIFY(vie[i]->height() >= 2 * line);
-        QVERIFY(vie[i]->height() >= vie[i]->heightForWidth(vie[i]->width()));
+    }
+    // However narrow the window, every line of every card shows: lines that wrap make the card taller.
+    for (int width : {884, 560, 420}) {
+        w->resize(width, w->height());
+        QTRY_COMPARE(w->width(), width);
+        QTest::qWait(50);
+        for (const char *name : {"dbcvPhapCuCONTENT_PHC_PALI", "dbcvPhapCuCONTENT_PHC", "dbcvPhapCuCONTENT_PHC_ENG"})
+            for (QLabel *label : cardLabels(name))
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1 at %2: %3 < %4")
+                                        .arg(label->objectName())
+                                        .arg(width)
+                                        .arg(label->height())
+                                        .arg(label->heightForWidth(label->width()))));
     }
     // Database text is shown as it is, never read as markup.
     QCOMPARE(eng[1]->textFormat(), Qt::PlainText);
