@@ -130,7 +130,7 @@ void TfrmPopupNikaya::placeLabels() {
     // The Pali verse keeps its designed box unless it has more lines than that holds.
     lcPali->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     const int paliHeight = qMax(kPaliHeight, lcPali->heightForWidth(w));
-    lcPali->setGeometry(w / 2 - w / 2, kPaliTop, w, paliHeight);
+    lcPali->setGeometry(0, kPaliTop, w, paliHeight); // as wide as the window: centred on its middle
     const int sideTop = kSideTop + (paliHeight - kPaliHeight);
     VerseLabels::fitToText(lcViet, sideWidth);
     VerseLabels::fitToText(lcEnglish, sideWidth);
@@ -140,7 +140,7 @@ void TfrmPopupNikaya::placeLabels() {
     lbPham->move(lcEnglish->x(), lcEnglish->y() + lcEnglish->height() + kReferenceGap);
     const int bottom = qMax(lcViet->geometry().bottom(), lbPham->geometry().bottom()) + 1 + kBottomMargin;
     // Never taller than the screen leaves above the task bar, so its title and close button stay in sight.
-    const int room = primaryScreen().height() - kTaskBar;
+    const int room = primaryScreen().height() - kTaskBar - (frameGeometry().height() - height());
     setFixedSize(w, qMax(kClientHeight, qMin(bottom, room)));
 }
 
