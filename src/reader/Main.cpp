@@ -16,6 +16,9 @@
 #include "app/Options.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
+#include "dhammapada/PhapCu.h"
+#include "dhammapada/PopupNikaya.h"
+#include "dhammapada/PopupSchedule.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -80,6 +84,11 @@ void TfrmMain::FormCreate() {
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
     LoadContentData();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Dhammapada::kPopupTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    Timer1->start();
 }
 
 void TfrmMain::FillSkinList() {
@@ -533,6 +542,26 @@ void TfrmMain::clearMarks() {
 
 int TfrmMain::contentLanguage() const {
     return dm()->vLanguageSutta;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Dhammapada window and the verse popup
+
+void TfrmMain::acPhapCuExecute() {
+    auto *phapCu = new TfrmPhapCu(dm()->dbNikaya, dm()->trNikaya, this);
+    phapCu->setAttribute(Qt::WA_DeleteOnClose);
+    phapCu->setWindowModality(Qt::ApplicationModal);
+    phapCu->show();
+}
+
+void TfrmMain::acPopupPCExecute() {
+    ShowVersePopup(this, dm()->dbNikaya, dm()->trNikaya);
+}
+
+void TfrmMain::Timer1Timer() {
+    vRunTime = Dhammapada::nextRunTime(vRunTime);
+    if (Dhammapada::popupDue(vStartTime, vRunTime, dm()->vPopupActive, dm()->vPopupTime))
+        acPopupPC->trigger();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,9 +77,8 @@ const Command kCommands[] = {
      "accessories-dictionary-symbolic", "", Pending, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
      "", Pending, 1130},
-    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", Pending,
-     1140},
-    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", Pending, 1150},
+    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
+    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
     // Content
     {&TfrmMain::acCopy, "acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "edit-copy", nullptr,
      "Ctrl+C", 0, 1160},
@@ -220,6 +219,8 @@ void TfrmMain::createActions() {
     connect(acAbout, &QAction::triggered, this, &TfrmMain::acAboutExecute);
     connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
     connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
+    connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);
+    connect(acPopupPC, &QAction::triggered, this, &TfrmMain::acPopupPCExecute);
     connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
     connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
     connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });

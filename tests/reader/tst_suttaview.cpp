@@ -379,8 +379,8 @@ void TestSuttaView::commands_data() {
     row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", false);
     row("acDictionary", "Từ điển  ", "Feature", "", "", false);
     row("acOrganization", " Đánh dấu  ", "Feature", "", "", false);
-    row("acPhapCu", "Vui học  ", "Feature", "", "", false);
-    row("acPopupPC", "", "Feature", "", "", false);
+    row("acPhapCu", "Vui học  ", "Feature", "", "", true);
+    row("acPopupPC", "", "Feature", "", "", true);
     row("acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "Ctrl+C", false);
     row("acFindDialog", "Tìm...", "Content", "Tìm từ, ngữ, đoạn văn trong bài kinh", "Ctrl+F", true);
     row("acSelectAll", "Chọn tất cả", "Content", "Chọn tất cả văn bản", "Ctrl+A", true);
