@@ -256,6 +256,8 @@ void TfrmSearchSutas::createControls() {
     gSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
     gSutas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the grid (its cells are read only): keyboard users get back to the edit box.
+    gSutas->setTabKeyNavigation(false);
     gSutas->verticalHeader()->hide();
     gSutas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     gSutas->verticalHeader()->setDefaultSectionSize(22);

@@ -83,6 +83,7 @@ private slots:
     void citations();
     void oneWindow();
     void blankPhraseAndClear();
+    void keyboardOnly();
     void badInput_data();
     void badInput();
     void englishTexts();
@@ -399,6 +400,35 @@ void TestSearchSutas::blankPhraseAndClear() {
     QCOMPARE(f->mdSearchResult->rowCount(), 0);
     QVERIFY(!f->lbResult->isVisible());
     QVERIFY(w->searchPhrase().isEmpty());
+    f->close();
+}
+
+void TestSearchSutas::keyboardOnly() {
+    Session s;
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    TfrmSearchSutas *f = openSearch(w);
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    // Typing goes to the edit box at once; Tab walks to the grid and out of it again, not from cell to cell.
+    QTRY_COMPARE(QApplication::focusWidget(), f->edSearchText);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kheo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f->hitCount() > 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->cbNoDiacritics);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f->gSutas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(currentIdNic(w), f->mdSearchResult->rows()[1].hit.idNic);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != f->gSutas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f->gSutas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), f->cbNoDiacritics);
     f->close();
 }
 
