@@ -240,7 +240,9 @@ void TestSearchSutas::phraseMarkedInTheView() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     HtmlView *view = w->contentView();
-    QTRY_VERIFY_WITH_TIMEOUT(!view->url().isEmpty(), kTimeout);
+    // Another sutta than the first hit is on show, so that the hit's page loads after the phrase is set.
+    QVERIFY(w->showSutta(1, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(view).contains(QString::fromUtf8("(Bài mẫu số 2)")), kTimeout);
     TfrmSearchSutas *f = openSearch(w);
     QVERIFY(f);
 
@@ -248,6 +250,7 @@ void TestSearchSutas::phraseMarkedInTheView() {
     search(f, QString::fromUtf8("  Thế Tôn "));
     QVERIFY(f->hitCount() > 100);
     const int first = f->mdSearchResult->rows().first().hit.idNic;
+    QVERIFY(first != 2);
     QCOMPARE(w->searchPhrase(), QString::fromUtf8("Thế Tôn"));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(view).contains(QString::fromUtf8("(Bài mẫu số %1)").arg(first)), kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(markCount(view, QStringLiteral("rgb(0, 255, 0)")) >= 2, kTimeout);
