@@ -519,6 +519,8 @@ void TfrmSearchSutas::LoadSutas() {
     for (Scripture::SearchHit &h : hits)
         result << SearchResultRow{std::move(h), false, QString()};
     m_noDiacriticsSearch = noDiacritics;
+    m_searchLang = lang;
+    m_searchPhrase = phrase;
     gSutas->setUpdatesEnabled(false);
     mdSearchResult->setRows(result);
     gSutas->setUpdatesEnabled(true);
@@ -540,19 +542,25 @@ void TfrmSearchSutas::dsSearchResultDataChange() {
     if (!current.isValid() || current.row() >= mdSearchResult->rowCount())
         return;
     const SearchResultRow row = mdSearchResult->rows()[current.row()];
-    // Without diacritics, the view marks the words as they are written in this sutta.
+    // Without diacritics, the view marks the words as they are written in this sutta, in each way it writes them.
     const bool asWritten = m_noDiacriticsSearch && !row.isReference && !row.hit.matchedText.isEmpty();
-    if (asWritten)
+    QStringList typed{edSearchText->text()};
+    if (asWritten) {
+        Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), m_searchLang);
+        typed = cache.writtenForms(cache.rowOfIdNic(row.hit.idNic), m_searchPhrase);
+        if (typed.isEmpty())
+            typed = QStringList{row.hit.matchedText};
         m_host.setSearchPhrase(row.hit.matchedText);
+    }
     QObject::disconnect(m_pendingMark);
     HtmlView *view = m_host.contentView();
     const QByteArray before = view ? view->html() : QByteArray();
     m_host.showSutta(row.hit.idNik, row.hit.idNic);
     if (!view)
         return;
-    const QString typed = asWritten ? row.hit.matchedText : edSearchText->text();
     if (view->html().isSharedWith(before)) {
-        m_host.markText(typed, QStringLiteral("Yellow"), false);
+        for (const QString &t : typed)
+            m_host.markText(t, QStringLiteral("Yellow"), false);
         return;
     }
     // The chosen sutta's page is still loading: it is marked once it is there.
@@ -561,6 +569,7 @@ void TfrmSearchSutas::dsSearchResultDataChange() {
         QObject::disconnect(m_pendingMark);
         const Reader::ContentRow &shown = m_host.qryNikayaSutas();
         if (shown.valid && shown.idNic == idNic)
-            m_host.markText(typed, QStringLiteral("Yellow"), false);
+            for (const QString &t : typed)
+                m_host.markText(t, QStringLiteral("Yellow"), false);
     });
 }

@@ -143,6 +143,8 @@ private:
     bool m_closeAfterSearch = false;
     bool m_shown = false;
     bool m_noDiacriticsSearch = false; // the mode of the results shown
+    int m_searchLang = 0;              // and the content language and phrase they were found with
+    QString m_searchPhrase;
     int m_hitCount = 0;
     int m_progressSteps = 1;
     QMetaObject::Connection m_pendingMark;

@@ -289,4 +289,37 @@ QList<SearchHit> SearchTextCache::find(const QString &phrase, MatchMode mode, in
     return hits;
 }
 
+QStringList SearchTextCache::writtenForms(int i, const QString &phrase, int limit) {
+    QStringList forms;
+    const QByteArray needle = foldDiacritics(phrase).toUtf8();
+    if (!m_built || i < 0 || i >= rowCount() || needle.isEmpty())
+        return forms;
+    if (!m_diacriticsBuilt)
+        buildDiacriticTexts(0);
+    const std::size_t from = m_diaStart[std::size_t(i)];
+    const std::size_t size = m_diaStart[std::size_t(i) + 1] - from;
+    std::vector<qsizetype> starts;
+    const std::string_view needleView(needle.constData(), std::size_t(needle.size()));
+    for (std::size_t at = 0; at < size;) {
+        const std::ptrdiff_t p = findIn(m_diacritics.data() + from + at, size - at, needleView);
+        if (p < 0)
+            break;
+        starts.push_back(qsizetype(at) + p);
+        at += std::size_t(p) + needleView.size();
+    }
+    const std::string_view plain = std::string_view(m_plain).substr(
+        m_start[std::size_t(i)], m_start[std::size_t(i) + 1] - m_start[std::size_t(i)]);
+    for (const TextSpan &span : spansOfDiacriticMatchesUtf8(plain, starts, needle.size())) {
+        if (span.start < 0)
+            continue;
+        const QString form = QString::fromUtf8(plain.data() + span.start, span.length);
+        if (!forms.contains(form, Qt::CaseInsensitive)) { // the view's marks ignore letter case
+            forms << form;
+            if (forms.size() >= limit)
+                break;
+        }
+    }
+    return forms;
+}
+
 } // namespace Scripture

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <string>
@@ -82,6 +83,10 @@ public:
     // diacritics also folds the texts that way, once.
     QList<SearchHit> find(const QString &phrase, MatchMode mode = MatchMode::AsciiCase, int threads = 0,
                           std::atomic<int> *done = nullptr);
+
+    // The distinct ways row i writes what the phrase matches without diacritics ("satipaṭṭhāna", "satipaṭṭhānā",
+    // ...; letter case aside), in the order they first occur, at most limit of them: the view marks each.
+    QStringList writtenForms(int i, const QString &phrase, int limit = 16);
 
 private:
     void buildDiacriticTexts(int threads);

@@ -212,4 +212,42 @@ TextSpan spanOfDiacriticMatchUtf8(std::string_view plainUtf8, qsizetype foldedSt
     return {start, i - start};
 }
 
+std::vector<TextSpan> spansOfDiacriticMatchesUtf8(std::string_view plainUtf8,
+                                                  const std::vector<qsizetype> &foldedStarts, qsizetype foldedLength) {
+    const auto *p = reinterpret_cast<const unsigned char *>(plainUtf8.data());
+    const qsizetype n = qsizetype(plainUtf8.size());
+    std::vector<TextSpan> spans;
+    spans.reserve(foldedStarts.size());
+    qsizetype i = 0;     // byte of the plain text
+    qsizetype bytes = 0; // bytes of folded text before it
+    int length = 0;
+    for (const qsizetype foldedStart : foldedStarts) {
+        // Up to the first character that folds to something at foldedStart.
+        bool ok = foldedLength > 0 && foldedStart >= bytes;
+        for (; ok && i < n; i += length) {
+            const int folded = utf8LengthOf(foldCodePoint(decodeUtf8(p + i, &length)));
+            if (bytes == foldedStart && folded > 0)
+                break;
+            bytes += folded;
+            ok = bytes <= foldedStart;
+        }
+        if (!ok || i >= n) {
+            spans.push_back({});
+            continue;
+        }
+        const qsizetype start = i;
+        const qsizetype end = foldedStart + foldedLength;
+        for (; i < n && bytes < end; i += length)
+            bytes += utf8LengthOf(foldCodePoint(decodeUtf8(p + i, &length)));
+        if (bytes != end) {
+            spans.push_back({});
+            continue;
+        }
+        while (i < n && foldCodePoint(decodeUtf8(p + i, &length)) == 0)
+            i += length;
+        spans.push_back({start, i - start});
+    }
+    return spans;
+}
+
 } // namespace Scripture

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Scripture {
 
@@ -36,5 +37,9 @@ TextSpan spanOfDiacriticMatch(QStringView plain, qsizetype foldedStart, qsizetyp
 // appended to out, and the span is in bytes of plainUtf8.
 void foldDiacriticsUtf8(std::string_view plainUtf8, std::string &out);
 TextSpan spanOfDiacriticMatchUtf8(std::string_view plainUtf8, qsizetype foldedStart, qsizetype foldedLength);
+// The same for many matches at once, in one walk over the text: foldedStarts must be in ascending order and the
+// matches must not overlap. A span that does not fall inside the text is {-1, 0}.
+std::vector<TextSpan> spansOfDiacriticMatchesUtf8(std::string_view plainUtf8,
+                                                  const std::vector<qsizetype> &foldedStarts, qsizetype foldedLength);
 
 } // namespace Scripture

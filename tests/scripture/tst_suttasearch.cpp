@@ -53,6 +53,7 @@ private slots:
     void withoutDiacritics_data();
     void withoutDiacritics();
     void foldKeepsUtf8AndUtf16Apart();
+    void writtenForms();
     void hits();
     void badRows();
     void cacheMatchesPlainScan_data();
@@ -171,6 +172,26 @@ void TestSuttaSearch::withoutDiacritics() {
         QVERIFY(hits[0].sampleText.startsWith(matched)); // the sample shows the text as written
         QVERIFY(hits[0].sampleText.endsWith(" y"));
     }
+}
+
+void TestSuttaSearch::writtenForms() {
+    // Each spelling once (letter case aside), in the order of the text, also after marks written apart and a
+    // tag inside a word; other rows do not count.
+    const QList<SearchRow> rows{
+        row(1, "<p>satipatthana</p>"),
+        row(2, "<p>Mahā<b>sati</b>paṭṭhāna; cattāro satipaṭṭhānā, SATIPAṬṬHĀNA, satipaṭṭhānā, "
+               "satipat\u0323t\u0323ha\u0304na\u0304.</p>"),
+    };
+    SearchTextCache cache;
+    cache.build(rows);
+    QCOMPARE(cache.writtenForms(1, QStringLiteral("satipatthana")),
+             QStringList({QString::fromUtf8("satipaṭṭhāna"), QString::fromUtf8("satipaṭṭhānā"),
+                          QString::fromUtf8("satipat\u0323t\u0323ha\u0304na\u0304")}));
+    QCOMPARE(cache.writtenForms(1, QStringLiteral("satipatthana"), 1).size(), 1);
+    QCOMPARE(cache.writtenForms(0, QStringLiteral("satipatthana")), QStringList{"satipatthana"});
+    QVERIFY(cache.writtenForms(0, QStringLiteral("vedana")).isEmpty());
+    QVERIFY(cache.writtenForms(2, QStringLiteral("sati")).isEmpty());
+    QVERIFY(cache.writtenForms(1, QString()).isEmpty());
 }
 
 void TestSuttaSearch::foldKeepsUtf8AndUtf16Apart() {
