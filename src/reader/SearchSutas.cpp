@@ -120,6 +120,13 @@ void SearchResultModel::setRows(QList<SearchResultRow> rows) {
     endResetModel();
 }
 
+void SearchResultModel::setReferenceLabel(const QString &label) {
+    if (m_rows.isEmpty() || !m_rows.first().isReference)
+        return;
+    m_rows.first().label = label;
+    emit dataChanged(index(0, ColSampleText), index(0, ColSampleText));
+}
+
 void SearchResultModel::setCaption(int column, const QString &text) {
     if (column < 0 || column >= ColumnCount)
         return;
@@ -202,6 +209,7 @@ TfrmSearchSutas::TfrmSearchSutas(ReaderHost &host, Fb::Database &db, Fb::Transac
     resize(624, 262);
     createControls();
     createLanguageController();
+    connect(LanguageManager::instance(), &LanguageManager::languageChanged, this, &TfrmSearchSutas::retranslateResults);
 }
 
 TfrmSearchSutas::~TfrmSearchSutas() {
@@ -398,6 +406,15 @@ void TfrmSearchSutas::edSearchTextPropertiesChange() {
 void TfrmSearchSutas::closeResults() {
     mdSearchResult->clear();
     m_hitCount = 0;
+    m_countShown = false;
+}
+
+void TfrmSearchSutas::retranslateResults(int languageIndex) {
+    // The texts made by the code at search time follow the interface language as the designed ones do.
+    const bool vietnamese = languageIndex == 0;
+    if (m_countShown)
+        lbResult->setText((vietnamese ? kResultVie : kResultEng) + QString::number(m_hitCount));
+    mdSearchResult->setReferenceLabel((vietnamese ? kReferenceVie : kReferenceEng) + m_citationLabel);
 }
 
 void TfrmSearchSutas::mdSearchResultAfterClose() {
@@ -511,7 +528,8 @@ void TfrmSearchSutas::LoadSutas() {
             r.hit.idNic = info.idNic;
             r.hit.numberNic = info.numberNic;
             r.hit.nameVie = info.nameVie;
-            r.label = trText(kReferenceVie, kReferenceEng) + citation->label();
+            m_citationLabel = citation->label();
+            r.label = trText(kReferenceVie, kReferenceEng) + m_citationLabel;
             result << r;
         }
     }
@@ -527,6 +545,7 @@ void TfrmSearchSutas::LoadSutas() {
     vIsLoadData = false;
     pbSearch->hide();
     lbResult->setText(trText(kResultVie, kResultEng) + QString::number(m_hitCount));
+    m_countShown = true;
     lbResult->show();
     // Moving to the first row opens the first hit in the main window.
     if (mdSearchResult->rowCount() > 0)

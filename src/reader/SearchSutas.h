@@ -49,6 +49,8 @@ public:
     void setRows(QList<SearchResultRow> rows);
     void clear() { setRows({}); }
     const QList<SearchResultRow> &rows() const { return m_rows; }
+    // The text of the reference row, when the first row is one.
+    void setReferenceLabel(const QString &label);
 
     // The texts the language controller translates: column captions and the short collection names (1..5).
     void setCaption(int column, const QString &text);
@@ -130,6 +132,7 @@ private:
     void createControls();
     void createLanguageController();
     void closeResults();
+    void retranslateResults(int languageIndex);
     // Moves the bar to units / the number of passes over the rows this search makes.
     void setProgress(int units);
     // Runs work on a thread of its own; meanwhile the window keeps painting (but takes no input) and the
@@ -145,6 +148,8 @@ private:
     bool m_noDiacriticsSearch = false; // the mode of the results shown
     int m_searchLang = 0;              // and the content language and phrase they were found with
     QString m_searchPhrase;
+    QString m_citationLabel; // "MN 10" of the reference row
+    bool m_countShown = false;
     int m_hitCount = 0;
     int m_progressSteps = 1;
     QMetaObject::Connection m_pendingMark;

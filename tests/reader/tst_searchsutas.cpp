@@ -479,7 +479,21 @@ void TestSearchSutas::englishTexts() {
     // Every designed text of the window has its English text.
     for (const LanguageController::Property &p : f->dkLang->properties())
         QVERIFY2(english->hasText(QStringLiteral("frmSearchSutas"), p.number), qPrintable(p.description));
+    // The texts the search made follow a change of language too, without opening the sutta again.
+    search(f, QStringLiteral("mn 10"));
+    QCOMPARE(f->lbResult->text(), QStringLiteral("Kết quả tìm kiếm: %1").arg(f->hitCount()));
+    QSignalSpy reset(f->mdSearchResult, &QAbstractItemModel::modelReset);
     QVERIFY(languages->setCurrentLanguage(1));
+    QCOMPARE(f->lbResult->text(), QStringLiteral("Result: %1").arg(f->hitCount()));
+    QCOMPARE(f->mdSearchResult->index(0, SearchResultModel::ColSampleText).data().toString(),
+             QStringLiteral("Reference: MN 10"));
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(languages->setCurrentLanguage(0));
+    QCOMPARE(f->mdSearchResult->index(0, SearchResultModel::ColSampleText).data().toString(),
+             QString::fromUtf8("Tham chiếu: MN 10"));
+    f->acClear->trigger();
+    QVERIFY(languages->setCurrentLanguage(1));
+    QVERIFY(!f->lbResult->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral("Search suttas containing words..."));
     QCOMPARE(f->gSutas->emptyText(), QStringLiteral("No sutta found!"));
     QCOMPARE(f->cbNoDiacritics->text(), QStringLiteral("No diacritics"));
