@@ -286,8 +286,9 @@ void TestSuttaView::contextMenuAndKeys() {
     QTRY_VERIFY(w->ppContent->isVisible());
     w->ppContent->hide();
 
-    // Inside the view, Ctrl+A and Ctrl+C reach the window's commands.
-    QTRY_VERIFY_WITH_TIMEOUT(!w->ebContent->url().isEmpty(), kTimeout);
+    // Inside the view, Ctrl+A and Ctrl+C reach the window's commands. The page must be there first: a selection
+    // made while it loads is gone when it has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("Như vầy tôi nghe")), kTimeout);
     w->updateActions();
     QVERIFY(!w->acCopy->isEnabled()); // nothing selected
     w->activateWindow();
