@@ -222,7 +222,7 @@ int main(int argc, char **argv) {
     tr.start();
     print(QStringLiteral("rows in NIKAYA_CONTENT: %1").arg(Reader::countSutas(db, tr)));
 
-    benchLanguage(db, tr, 0, {{"common", "bhikkhave"}, {"rare", "kimbila"}}, temp.path());
+    benchLanguage(db, tr, 0, {{"common", "bhikkhave"}, {"rare", "kimila"}}, temp.path());
     benchLanguage(db, tr, 2, {{"common", "mendicants"}, {"rare", "kimbila"}}, temp.path());
     tr.commit();
     db.detach();
