@@ -179,13 +179,14 @@ void TfrmMain::InitReader() {
     default:
         break;
     }
-    btnMarginWidth->setText(QString::number(dm()->vMarginWidth));
+    m_suttaPane->showMarginWidth(dm()->vMarginWidth);
     vStartTime = QDateTime::currentDateTime();
     vRunTime = vStartTime;
 }
 
 void TfrmMain::LoadNikayaTree() {
-    const QString filter = edFilterSutta->text().trimmed();
+    m_loadedFilterText = edFilterSutta->text();
+    const QString filter = m_loadedFilterText.trimmed();
     const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
                                         nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
     QList<Reader::TreeRow> rows;
@@ -206,6 +207,9 @@ void TfrmMain::LoadNikayaTree() {
     if (target < 0 && !rows.isEmpty())
         target = 0; // the query stays on its first row
     dbtSutas->expandAll();
+    // A new load shows the tree from its top, chapters above the first sutta included, wherever the last
+    // collection was scrolled to.
+    dbtSutas->scrollToTop();
     if (target >= 0) {
         const QModelIndex idx = m_treeModel->indexOfRow(target, dbtSutas->treePosition());
         dbtSutas->setCurrentIndex(idx);
@@ -366,7 +370,9 @@ void TfrmMain::edFilterSuttaKeyUp(int key) {
         moveTreeRow(-1);
         return;
     default:
-        LoadContentData();
+        // Keys that leave the text as it is (Shift, Ctrl, Tab, Home, the arrows ...) leave the tree too.
+        if (edFilterSutta->text() != m_loadedFilterText)
+            LoadContentData();
     }
 }
 
@@ -409,7 +415,7 @@ void TfrmMain::SetMarginWidth(int width) {
     SettingsStore::WriteMarginWidth(width);
     dm()->vMarginWidth = width;
     ViewSutta(dm()->vLanguageSutta);
-    btnMarginWidth->setText(QString::number(width));
+    m_suttaPane->showMarginWidth(width);
 }
 
 void TfrmMain::zoomBy(int step) {

@@ -221,7 +221,8 @@ private:
 
     Reader::CollectionTreeModel *m_treeModel = nullptr;
     Reader::ContentRow m_content;
-    bool m_contentOpen = true; // false while LoadContentData reloads the tree
+    bool m_contentOpen = true;  // false while LoadContentData reloads the tree
+    QString m_loadedFilterText; // the filter box's text when the tree was last loaded
     QButtonGroup *m_collectionGroup = nullptr;
     SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;

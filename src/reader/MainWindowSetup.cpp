@@ -480,14 +480,22 @@ void TfrmMain::createLanguageController() {
 
     for (int i = 0; i < 5; ++i)
         dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
-    dkLang->add(25, btnPali, "toolTip");
-    dkLang->add(26, btnViet, "toolTip");
-    dkLang->add(27, btnEng, "toolTip");
-    dkLang->add(28, btnPali, "text");
-    dkLang->add(29, btnViet, "text");
-    dkLang->add(30, btnEng, "text");
-    dkLang->add(31, btnMarginWidth, "toolTip");
-    dkLang->add(32, btnFocusHighlight, "text");
+    // The content row's buttons show their commands' texts.
+    const QToolButton *languageButtons[3] = {btnPali, btnViet, btnEng};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = languageButtons[i]->objectName();
+        dkLang->add(25 + quint32(i), m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
+        dkLang->add(28 + quint32(i), m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+    }
+    QAction *margin = m_suttaPane->marginAction();
+    dkLang->add(
+        31,
+        [margin](const QString &t) {
+            margin->setToolTip(t);
+            margin->setText(t);
+        },
+        margin->toolTip(), "btnMarginWidth.toolTip");
+    dkLang->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
 
     for (const Command &c : kCommands) {
         QAction *a = this->*c.member;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace ReaderTest;
@@ -21,6 +22,9 @@ private slots:
     void filter_data();
     void filter();
     void filterKeys();
+    void filterKeyReloads_data();
+    void filterKeyReloads();
+    void collectionShowsTreeTop();
     void nameColumns();
     void numberColumn();
     void markerHook();
@@ -228,7 +232,7 @@ void TestCollectionTree::filterKeys() {
     QCOMPARE(currentIdNic(w), last);
     QCOMPARE(reloads.size(), 0);
 
-    // Every other key reloads, narrowing as the user types and widening on delete.
+    // Typing reloads, narrowing as the user types and widening on delete.
     QTest::keyClicks(ed, QStringLiteral("zz"));
     QCOMPARE(reloads.size(), 2);
     for (const Reader::TreeRow &r : w->treeRows())
@@ -244,6 +248,87 @@ void TestCollectionTree::filterKeys() {
     QTest::mouseDClick(ed, Qt::LeftButton);
     QCOMPARE(popup.size(), 0);
     QVERIFY(!w->acPopupPC->isEnabled());
+}
+
+void TestCollectionTree::filterKeyReloads_data() {
+    QTest::addColumn<QString>("text"); // the filter the tree was loaded with, the cursor at its end
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("reloads");
+    QTest::addColumn<int>("idNic"); // the row after the key when nothing reloads
+    const QString kinh = QStringLiteral("kinh");
+    const int none = Qt::NoModifier;
+    QTest::newRow("letter") << kinh << int(Qt::Key_A) << none << true << 0;
+    QTest::newRow("blank") << QString() << int(Qt::Key_Space) << none << true << 0;
+    QTest::newRow("backspace") << kinh << int(Qt::Key_Backspace) << none << true << 0;
+    QTest::newRow("backspace, nothing to delete") << QString() << int(Qt::Key_Backspace) << none << false << 5;
+    QTest::newRow("delete at the end") << kinh << int(Qt::Key_Delete) << none << false << 5;
+    QTest::newRow("shift") << kinh << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false << 5;
+    QTest::newRow("ctrl") << kinh << int(Qt::Key_Control) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("alt") << kinh << int(Qt::Key_Alt) << int(Qt::AltModifier) << false << 5;
+    QTest::newRow("tab") << kinh << int(Qt::Key_Tab) << none << false << 5;
+    QTest::newRow("shift+tab") << kinh << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << 5;
+    QTest::newRow("home") << kinh << int(Qt::Key_Home) << none << false << 5;
+    QTest::newRow("end") << kinh << int(Qt::Key_End) << none << false << 5;
+    QTest::newRow("left") << kinh << int(Qt::Key_Left) << none << false << 5;
+    QTest::newRow("right") << kinh << int(Qt::Key_Right) << none << false << 5;
+    QTest::newRow("select all") << kinh << int(Qt::Key_A) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("copy") << kinh << int(Qt::Key_C) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("return") << kinh << int(Qt::Key_Return) << none << false << 5;
+    QTest::newRow("down") << kinh << int(Qt::Key_Down) << none << false << 6;
+    QTest::newRow("up") << kinh << int(Qt::Key_Up) << none << false << 4;
+}
+
+void TestCollectionTree::filterKeyReloads() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, reloads);
+    QFETCH(int, idNic);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 1;
+    s.dm()->vLastSutta = 5;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QLineEdit *ed = w->edFilterSutta;
+    ed->setText(text);
+    w->LoadContentData();
+    QVERIFY(w->LocateSutta(5));
+    QCOMPARE(w->shownSutta(), 5);
+    ed->setFocus();
+    QSignalSpy reloadSpy(w->treeModel(), &QAbstractItemModel::modelReset);
+    QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(reloadSpy.size(), reloads ? 1 : 0);
+    if (!reloads) {
+        QCOMPARE(currentIdNic(w), idNic);
+        QCOMPARE(w->shownSutta(), idNic);
+        QCOMPARE(ed->text(), text);
+    }
+}
+
+void TestCollectionTree::collectionShowsTreeTop() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->activateWindow(); // the collection shortcuts belong to the active window
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QScrollBar *bar = w->dbtSutas->verticalScrollBar();
+    for (const Qt::Key key : {Qt::Key_M, Qt::Key_K, Qt::Key_D}) {
+        w->dbtSutas->setFocus();
+        w->dbtSutas->scrollToBottom();
+        QVERIFY2(bar->value() > 0, "the collection must be longer than the tree's height");
+        QTest::keyClick(w->dbtSutas, key, Qt::AltModifier);
+        QCOMPARE(bar->value(), 0);
+        // The first book and its first chapter are in sight above the current sutta.
+        const QModelIndex book = w->treeModel()->index(0, w->dbtSutas->treePosition());
+        const QRect viewport = w->dbtSutas->viewport()->rect();
+        QVERIFY(viewport.contains(w->dbtSutas->visualRect(book)));
+        QVERIFY(viewport.contains(w->dbtSutas->visualRect(w->dbtSutas->currentIndex())));
+        QVERIFY(w->currentTreeRow() && !w->currentTreeRow()->isNode());
+    }
+    QCOMPARE(w->vNikayaBook, 1);
 }
 
 void TestCollectionTree::nameColumns() {
