@@ -65,6 +65,7 @@ private slots:
     void everythingReachableAtSmallestWindow();
     void overflowSwitchesContentLanguage();
     void dottedCaption();
+    void findBarFollowsInterface();
 };
 
 void TestReaderBars::cleanup() {
@@ -189,6 +190,22 @@ void TestReaderBars::dottedCaption() {
     // The highlight button keeps its short caption in both languages, the command its long one.
     QCOMPARE(w->btnFocusHighlight->text(), QString::fromUtf8("Đánh dấu..."));
     QCOMPARE(w->acFocusHighlight->text(), QString::fromUtf8("Đánh dấu đoạn kinh quan trọng"));
+}
+
+void TestReaderBars::findBarFollowsInterface() {
+    placeLanguageFile(true);
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acFindDialog->trigger();
+    auto *label = w->ebContent->findChild<QWidget *>(QStringLiteral("FindBar"))->findChild<QLabel *>();
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QString::fromUtf8("Tìm:"));
+    w->bcbLanguage->setCurrentIndex(1);
+    QCOMPARE(label->text(), QStringLiteral("Find:"));
+    w->bcbLanguage->setCurrentIndex(0);
+    QCOMPARE(label->text(), QString::fromUtf8("Tìm:"));
 }
 
 int main(int argc, char *argv[]) {

@@ -1,5 +1,7 @@
 #include "HtmlView.h"
 
+#include "localization/Localization.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -193,20 +195,26 @@ private:
     QPointer<HtmlView> m_owner;
 };
 
+// The find bar under a view. Its texts are designed in Vietnamese, as the windows are, and follow the interface
+// language through the language files' section [FindBar].
 class HtmlFindBar : public QWidget {
 public:
     explicit HtmlFindBar(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("FindBar"));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(4, 2, 4, 2);
-        label = new QLabel(this);
+        label = new QLabel(QStringLiteral("Tìm:"), this);
         edit = new QLineEdit(this);
         edit->setClearButtonEnabled(true);
         previous = new QToolButton(this);
+        previous->setText(QStringLiteral("Tìm lùi"));
         next = new QToolButton(this);
-        matchCase = new QCheckBox(this);
+        next->setText(QStringLiteral("Tìm tiếp"));
+        matchCase = new QCheckBox(QStringLiteral("Phân biệt hoa thường"), this);
         status = new QLabel(this);
         close = new QToolButton(this);
         close->setText(QStringLiteral("\u2715"));
+        close->setToolTip(QStringLiteral("Đóng (Esc)"));
         close->setAutoRaise(true);
         layout->addWidget(label);
         layout->addWidget(edit, 1);
@@ -217,16 +225,22 @@ public:
         layout->addStretch();
         layout->addWidget(close);
         label->setBuddy(edit);
-        setTexts(HtmlView::tr("Find:"), HtmlView::tr("Next"), HtmlView::tr("Previous"), HtmlView::tr("Match case"),
-                 HtmlView::tr("Not found"));
-    }
-    void setTexts(const QString &find, const QString &nextText, const QString &previousText,
-                  const QString &matchCaseText, const QString &notFoundText) {
-        label->setText(find);
-        next->setText(nextText);
-        previous->setText(previousText);
-        matchCase->setText(matchCaseText);
-        notFound = notFoundText;
+
+        auto *texts = new LanguageController(this);
+        texts->setSectionName(QStringLiteral("FindBar"));
+        texts->add(1, label, "text", QStringLiteral("label.text"));
+        texts->add(2, next, "text", QStringLiteral("next.text"));
+        texts->add(3, previous, "text", QStringLiteral("previous.text"));
+        texts->add(4, matchCase, "text", QStringLiteral("matchCase.text"));
+        texts->add(
+            5,
+            [this](const QString &t) {
+                if (!notFound.isEmpty() && status->text() == notFound)
+                    status->setText(t);
+                notFound = t;
+            },
+            QStringLiteral("Không tìm thấy"), QStringLiteral("notFound"));
+        texts->add(6, close, "toolTip", QStringLiteral("close.toolTip"));
     }
 
     QLabel *label;
@@ -475,11 +489,6 @@ void HtmlView::hideFindDialog() {
     m_findBar->status->clear();
     m_page->findText(QString()); // drops the engine's find highlight
     m_view->setFocus();
-}
-
-void HtmlView::setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
-                               const QString &matchCase, const QString &notFound) {
-    m_findBar->setTexts(findLabel, next, previous, matchCase, notFound);
 }
 
 void HtmlView::setZoomPercent(int percent) {

@@ -65,12 +65,9 @@ public:
     // Removes the spans markAll() added.
     void clearMarks(const std::function<void()> &callback = {});
 
-    // A find bar under the page (Esc closes it).
+    // A find bar under the page (Esc closes it); its texts follow the interface language (section [FindBar]).
     void showFindDialog();
     void hideFindDialog();
-    // Captions of the find bar, for the interface language.
-    void setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
-                         const QString &matchCase, const QString &notFound);
 
     // Zoom in percent, clamped to the engine's range 25..500; zoomPercent() reports the value really shown.
     void setZoomPercent(int percent);

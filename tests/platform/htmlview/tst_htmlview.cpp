@@ -2,7 +2,9 @@
 
 #include "common/RequestListener.h"
 #include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -181,6 +183,8 @@ private slots:
     void selection();
     void windowShortcutsWin();
     void findBar();
+    void findBarTexts();
+    void notFoundFollowsLanguage();
     void saveWritesPageBytes();
     void printsToPdf();
     void htmlToTextGivesVisibleText_data();
@@ -717,6 +721,59 @@ void TestHtmlView::findBar() {
     QTRY_COMPARE_WITH_TIMEOUT(status(), QStringLiteral("1/1"), kTimeout);
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!edit->isVisible());
+}
+
+void TestHtmlView::findBarTexts() {
+    // The designed texts are Vietnamese; the English file's [FindBar] section replaces them at once in every
+    // bar, and a bar made later starts in the language in use.
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    HtmlView view;
+    QWidget *bar = view.findChild<QWidget *>(QStringLiteral("FindBar"));
+    QVERIFY(bar);
+    const auto texts = [](QWidget *bar) {
+        QStringList out;
+        for (QLabel *l : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (!l->text().isEmpty())
+                out << l->text();
+        for (QAbstractButton *b : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            out << b->text() + (b->toolTip().isEmpty() ? QString() : "|" + b->toolTip());
+        return out;
+    };
+    const QStringList vietnamese{QString::fromUtf8("Tìm:"), QString::fromUtf8("Tìm lùi"), QString::fromUtf8("Tìm tiếp"),
+                                 QString::fromUtf8("Phân biệt hoa thường"), QString::fromUtf8("\u2715|Đóng (Esc)")};
+    const QStringList english{"Find:", "Previous", "Next", "Match case", QString::fromUtf8("\u2715|Close (Esc)")};
+    QCOMPARE(texts(bar), vietnamese);
+    QVERIFY(languages->setCurrentLanguage(1));
+    QCOMPARE(texts(bar), english);
+    HtmlView later;
+    QCOMPARE(texts(later.findChild<QWidget *>(QStringLiteral("FindBar"))), english);
+    QVERIFY(languages->setCurrentLanguage(0));
+    QCOMPARE(texts(bar), vietnamese);
+    QCOMPARE(texts(later.findChild<QWidget *>(QStringLiteral("FindBar"))), vietnamese);
+}
+
+void TestHtmlView::notFoundFollowsLanguage() {
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QVERIFY(loadAndWait(*view, "<p>Dhamma</p>"));
+    view->showFindDialog();
+    auto *edit = view->findChild<QLineEdit *>();
+    QTest::keyClicks(edit, QStringLiteral("zzz"));
+    const auto status = [view] {
+        QStringList shown;
+        for (QLabel *l : view->findChildren<QLabel *>())
+            shown << l->text();
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(status().contains(QString::fromUtf8("Không tìm thấy")), kTimeout);
+    QVERIFY(languages->setCurrentLanguage(1));
+    QVERIFY(status().contains(QStringLiteral("Not found")));
+    QVERIFY(languages->setCurrentLanguage(0));
 }
 
 void TestHtmlView::saveWritesPageBytes() {
