@@ -11,6 +11,7 @@
 #include "app/Logging.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
+#include "app/ToolkitLanguage.h"
 #include "app/dmNikaya.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
@@ -49,6 +50,11 @@ const QString kShowNumbersEng = QStringLiteral("Show number of sutta");
 // The window is only made once the scripture module has opened its database.
 TfrmNikayaDM *dm() {
     return Modules::nikayaDM();
+}
+
+// Where the language files and the toolkit's translations lie: beside the databases.
+QString programFolder() {
+    return GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
 }
 
 int nameColumn(int aLang) {
@@ -105,7 +111,7 @@ void TfrmMain::bcbInterfaceChange(int index) {
 }
 
 void TfrmMain::FillLanguageList() {
-    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    const QString folder = programFolder();
     const QStringList names = InterfaceLanguage::setUp(*LanguageManager::instance(), folder);
     {
         const QSignalBlocker blocker(bcbLanguage);
@@ -131,7 +137,8 @@ void TfrmMain::acChangeLangExecute() {
     } catch (const Reg::Error &e) {
         showError(e.message());
     }
-    updateActions(); // captions made at run time follow at once
+    ToolkitLanguage::apply(GlobalInterfaceLang, programFolder()); // the print, save and message dialogs
+    updateActions();                                              // captions made at run time follow at once
 }
 
 void TfrmMain::FormShow() {

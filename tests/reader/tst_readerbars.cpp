@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -66,6 +70,7 @@ private slots:
     void overflowSwitchesContentLanguage();
     void dottedCaption();
     void findBarFollowsInterface();
+    void toolkitDialogsFollowInterface();
 };
 
 void TestReaderBars::cleanup() {
@@ -206,6 +211,40 @@ void TestReaderBars::findBarFollowsInterface() {
     QCOMPARE(label->text(), QStringLiteral("Find:"));
     w->bcbLanguage->setCurrentIndex(0);
     QCOMPARE(label->text(), QString::fromUtf8("Tìm:"));
+}
+
+void TestReaderBars::toolkitDialogsFollowInterface() {
+    placeLanguageFile(true);
+    // The build's translation of the toolkit's texts, beside the databases as the program has it.
+    QDir(dataDir()).mkpath(QStringLiteral("translations"));
+    const QString qm = QDir(dataDir()).filePath(QStringLiteral("translations/qtbase_vi.qm"));
+    QFile::remove(qm);
+    QVERIFY(QFile::copy(QStringLiteral(VETHMORA_BIN_DIR "/translations/qtbase_vi.qm"), qm));
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    const auto dialogTexts = [] {
+        QPrintPreviewDialog preview;
+        QFileDialog save(nullptr, QString(), QString(), QStringLiteral("*.htm"));
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        auto *lookIn = save.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        auto *buttons = save.findChild<QDialogButtonBox *>();
+        return QStringList{preview.windowTitle(), lookIn ? lookIn->text() : QString(),
+                           buttons ? buttons->button(QDialogButtonBox::Cancel)->text() : QString(),
+                           QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                           QCoreApplication::translate("QPrintDialog", "Print")};
+    };
+    const QStringList vietnamese{QString::fromUtf8("Xem trước khi in"), QString::fromUtf8("Tìm trong:"),
+                                 QString::fromUtf8("Hủy"), QString::fromUtf8("&Có"), QStringLiteral("In")};
+    const QStringList english{"Print Preview", "Look in:", "Cancel", "&Yes", "Print"};
+    QCOMPARE(dialogTexts(), vietnamese);
+    w->bcbLanguage->setCurrentIndex(1);
+    QCOMPARE(dialogTexts(), english);
+    w->bcbLanguage->setCurrentIndex(0);
+    QCOMPARE(dialogTexts(), vietnamese);
+    QFile::remove(qm);
 }
 
 int main(int argc, char *argv[]) {
