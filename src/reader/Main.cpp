@@ -397,6 +397,17 @@ void TfrmMain::ViewSutta(int aLang) {
     const QString heading = Scripture::placeholderHeading(
         row && row->isNode(), GlobalInterfaceLang, row ? row->nameVie : QString(), row ? row->nameEng : QString());
     const QByteArray content = m_content.valid ? m_content.content(aLang) : QByteArray();
+    // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
+    QString title, address;
+    if (row) {
+        title = aLang == 0 ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
+        if (QAbstractButton *collection = m_collectionGroup->button(vNikayaBook))
+            address = collection->text();
+        if (!row->isNode() && row->numberNic > 0)
+            address += QLatin1Char(' ') + QString::number(row->numberNic);
+    }
+    ebContent->setDocumentTitle(title);
+    ebContent->setDocumentAddress(address.trimmed());
     FIsStartPage = true;
     ebContent->loadHtml(Scripture::buildPage(content, settings, heading));
     FIsStartPage = false;

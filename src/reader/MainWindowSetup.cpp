@@ -496,6 +496,12 @@ void TfrmMain::createLanguageController() {
         },
         margin->toolTip(), "btnMarginWidth.toolTip");
     dkLang->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
+    dkLang->add(
+        33, [this](const QString &t) { ebContent->setPrintHeaderFooter(t, ebContent->printFooter()); },
+        ebContent->printHeader(), "ebContent.printHeader");
+    dkLang->add(
+        34, [this](const QString &t) { ebContent->setPrintHeaderFooter(ebContent->printHeader(), t); },
+        ebContent->printFooter(), "ebContent.printFooter");
 
     for (const Command &c : kCommands) {
         QAction *a = this->*c.member;

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -71,6 +74,7 @@ private slots:
     void dottedCaption();
     void findBarFollowsInterface();
     void toolkitDialogsFollowInterface();
+    void printedPageNamesTheSutta();
 };
 
 void TestReaderBars::cleanup() {
@@ -245,6 +249,30 @@ void TestReaderBars::toolkitDialogsFollowInterface() {
     w->bcbLanguage->setCurrentIndex(0);
     QCOMPARE(dialogTexts(), vietnamese);
     QFile::remove(qm);
+}
+
+void TestReaderBars::printedPageNamesTheSutta() {
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 2;
+    s.dm()->vLastSutta = 40;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QVERIFY(done.wait(kTimeout));
+    const Reader::TreeRow *row = w->currentTreeRow();
+    QVERIFY(row && row->idNic == 40 && row->numberNic > 0);
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sutta.pdf")));
+    QVERIFY(w->ebContent->printTo(&printer));
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(printer.outputFileName()), QPdfDocument::Error::None);
+    const QString text = pdf.getAllText(0).text();
+    for (const QString &part : {row->nameVie, QStringLiteral("MN %1").arg(row->numberNic),
+                                QStringLiteral("Page 1 of %1").arg(pdf.pageCount())})
+        QVERIFY2(text.contains(part), qPrintable(text + " lacks " + part));
 }
 
 int main(int argc, char *argv[]) {

@@ -1,10 +1,12 @@
 #include "HtmlView.h"
 
+#include "PrintDecorator.h"
 #include "localization/Localization.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -41,6 +43,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 // Resources of a static library are registered by hand, from the global namespace.
 static void initHtmlViewResources() {
@@ -502,19 +505,49 @@ qreal HtmlView::appliedZoomFactor() const {
 }
 
 bool HtmlView::printTo(QPrinter *printer) {
-    // The engine prints asynchronously; the printer must stay alive until it reports back.
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false); // done, ok
+    // The engine lays the page out as PDF (asynchronously; the printer must stay alive until it answers), then
+    // each PDF page goes onto the printer under a header and over a footer, which the engine cannot print.
+    auto pdf = std::make_shared<std::optional<QByteArray>>();
     QEventLoop loop;
-    const auto connection = connect(m_view, &QWebEngineView::printFinished, &loop, [state, &loop](bool ok) {
-        state->first = true;
-        state->second = ok;
-        loop.quit();
-    });
-    m_view->print(printer);
-    if (!state->first)
+    QPointer<QEventLoop> loopGuard = &loop;
+    m_page->printToPdf(
+        [pdf, loopGuard](const QByteArray &bytes) {
+            *pdf = bytes;
+            if (loopGuard)
+                loopGuard->quit();
+        },
+        PrintDecorator::contentLayout(*printer));
+    if (!pdf->has_value())
         loop.exec();
-    disconnect(connection);
-    return state->second;
+    if (!pdf->has_value() || (*pdf)->isEmpty())
+        return false;
+    PrintDecorator::Fields fields;
+    fields.title = documentTitle();
+    fields.address = documentAddress();
+    fields.when = QDateTime::currentDateTime();
+    return PrintDecorator::print(**pdf, printer, m_printHeader, m_printFooter, fields);
+}
+
+void HtmlView::setPrintHeaderFooter(const QString &headerCode, const QString &footerCode) {
+    m_printHeader = headerCode;
+    m_printFooter = footerCode;
+}
+
+QString HtmlView::documentTitle() const {
+    if (!m_documentTitle.isEmpty())
+        return m_documentTitle;
+    // The engine names a page without a title by its address.
+    const QString own = m_page->title();
+    if (!own.isEmpty() && own != m_page->url().toString() && own != m_page->url().toDisplayString())
+        return own;
+    return window() ? window()->windowTitle() : QString();
+}
+
+QString HtmlView::documentAddress() const {
+    if (!m_documentAddress.isEmpty())
+        return m_documentAddress;
+    const QUrl address = m_page->url();
+    return address.scheme() == QLatin1String(kScheme) ? QString() : address.toDisplayString();
 }
 
 void HtmlView::print() {

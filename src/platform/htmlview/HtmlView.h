@@ -75,11 +75,21 @@ public:
     // The factor the engine really uses (0.25 .. 5.0).
     qreal appliedZoomFactor() const;
 
-    // Print dialog, then print. The engine offers no page header or footer.
+    // Print dialog, then print; preview shows the same pages. Each page has a header and a footer made from codes
+    // (see PrintDecorator.h): by default the title and "Page p of P" above, the address and the date below.
     void print();
     void printPreview();
     // Prints the current page on printer and waits until the engine has finished; false when printing failed.
     bool printTo(QPrinter *printer);
+    void setPrintHeaderFooter(const QString &headerCode, const QString &footerCode);
+    QString printHeader() const { return m_printHeader; }
+    QString printFooter() const { return m_printFooter; }
+    // What the header and footer call the document. Without a title: the page's own, else the window's; without
+    // an address: the page's, unless it is one of our in-memory pages, which have none a reader could use.
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    void setDocumentAddress(const QString &address) { m_documentAddress = address; }
+    QString documentTitle() const;
+    QString documentAddress() const;
     // Save dialog, then saveTo().
     void saveAs();
     // Writes the page bytes (the document as loaded, without marks or host style sheet) to path.
@@ -127,6 +137,10 @@ private:
     QString m_pageKey;
     QUrl m_ownLoadUrl;
     QString m_hostStyleSheet;
+    QString m_printHeader = QStringLiteral("&w&bPage &p of &P");
+    QString m_printFooter = QStringLiteral("&u&b&d");
+    QString m_documentTitle;
+    QString m_documentAddress;
     int m_zoomPercent = 100;
     int m_viewId = 0;
     int m_loadSerial = 0;

@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPageRanges>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,7 +190,7 @@ private slots:
     void findBarTexts();
     void notFoundFollowsLanguage();
     void saveWritesPageBytes();
-    void printsToPdf();
+    void printsHeaderAndFooter();
     void htmlToTextGivesVisibleText_data();
     void htmlToTextGivesVisibleText();
 };
@@ -791,21 +795,60 @@ void TestHtmlView::saveWritesPageBytes() {
     QVERIFY(!view.saveTo(dir.filePath(QStringLiteral("missing/folder/page.htm"))));
 }
 
-void TestHtmlView::printsToPdf() {
+void TestHtmlView::printsHeaderAndFooter() {
     QWidget window;
+    window.setWindowTitle(QStringLiteral("Vethmora"));
     auto *view = new HtmlView(&window);
     view->resize(800, 600);
     showView(window);
-    QVERIFY(loadAndWait(*view, QStringLiteral("<h3>Trường Bộ Kinh</h3><p>dhammaṃ</p>").toUtf8()));
+    QByteArray page = QStringLiteral("<h3>Trường Bộ Kinh</h3>").toUtf8();
+    for (int i = 0; i < 150; ++i)
+        page += QStringLiteral("<p>dhammaṃ %1</p>").arg(i).toUtf8();
+    QVERIFY(loadAndWait(*view, page));
     QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-    QVERIFY(view->printTo(&printer));
-    QFile pdf(printer.outputFileName());
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(4) == "%PDF");
-    QVERIFY(pdf.size() > 1000);
+    const auto printed = [&](const QString &name, const std::function<void(QPrinter &)> &setUp) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        setUp(printer);
+        auto document = std::make_unique<QPdfDocument>();
+        if (view->printTo(&printer))
+            document->load(printer.outputFileName());
+        return document;
+    };
+    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+
+    // Without a title of its own the page takes the window's; an in-memory page has no address to show.
+    auto plain = printed(QStringLiteral("plain.pdf"), [](QPrinter &) {});
+    QCOMPARE(plain->status(), QPdfDocument::Status::Ready);
+    const int pages = plain->pageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    const QString first = plain->getAllText(0).text();
+    QVERIFY2(first.contains(QStringLiteral("Vethmora")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("Page 1 of %1").arg(pages)), qPrintable(first));
+    QVERIFY2(first.contains(today), qPrintable(first));
+    QVERIFY2(!first.contains(HtmlView::schemeName()), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("dhamma")), qPrintable(first)); // the content is a picture of the page
+
+    // Given title and address; a page range keeps each page's own number.
+    view->setDocumentTitle(QString::fromUtf8("Kinh Phạm Võng"));
+    view->setDocumentAddress(QStringLiteral("DN 1"));
+    auto second = printed(QStringLiteral("second.pdf"), [](QPrinter &p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setPageRanges(QPageRanges::fromString(QStringLiteral("2")));
+    });
+    QCOMPARE(second->pageCount(), 1);
+    const QString text = second->getAllText(0).text();
+    for (const QString &part : {QString::fromUtf8("Kinh Phạm Võng"), QStringLiteral("Page 2 of %1").arg(pages),
+                                QStringLiteral("DN 1"), today})
+        QVERIFY2(text.contains(part), qPrintable(text + " lacks " + part));
+
+    // Codes of the owner's choosing, here in a language file's words.
+    view->setPrintHeaderFooter(QString::fromUtf8("Trang &p/&P"), QStringLiteral("&u"));
+    auto own = printed(QStringLiteral("own.pdf"), [](QPrinter &) {});
+    const QString last = own->getAllText(pages - 1).text();
+    QVERIFY2(last.contains(QString::fromUtf8("Trang %1/%1").arg(pages)), qPrintable(last));
+    QVERIFY2(!last.contains(today), qPrintable(last));
 }
 
 void TestHtmlView::htmlToTextGivesVisibleText_data() {
