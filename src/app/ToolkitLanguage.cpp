@@ -35,8 +35,8 @@ bool apply(int interfaceLang, const QString &appFolder) {
     static bool told = false;
     if (!told) {
         told = true;
-        qCInfo(lcCore) << "The toolkit's dialogs stay in English: no" << kVietnameseFile + QStringLiteral(".qm") << "in"
-                       << places;
+        qCWarning(lcCore) << "The toolkit's dialogs stay in English: no" << kVietnameseFile + QStringLiteral(".qm")
+                          << "in" << places;
     }
     return false;
 }
