@@ -3,6 +3,7 @@
 #include "CollectionTreeModel.h"
 #include "LinkPolicy.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "app/DMInterface.h"
 #include "app/Dialogs.h"
@@ -284,6 +285,8 @@ void TfrmMain::updateTreeColumn() {
     }
     const QModelIndex current = dbtSutas->currentIndex();
     dbtSutas->setTreePosition(first < 0 ? 0 : first);
+    if (m_nameColumnFitter)
+        m_nameColumnFitter->fit();
     if (current.isValid() && dbtSutas->isColumnHidden(current.column()))
         dbtSutas->selectionModel()->setCurrentIndex(current.siblingAtColumn(dbtSutas->treePosition()),
                                                     QItemSelectionModel::NoUpdate);

@@ -4,6 +4,7 @@
 
 #include "CollectionTreeModel.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
 #include "app/WidgetHelpers.h"
@@ -173,7 +174,13 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     splMain->addWidget(m_suttaPane);
     splMain->setStretchFactor(0, 0);
     splMain->setStretchFactor(1, 1);
-    splMain->setSizes({320, 686});
+    splMain->setSizes({Reader::storedTreePaneWidth(), 686});
+    // The pane keeps the width the reader drags it to, from one start to the next.
+    auto *keepTreeWidth = new QTimer(this);
+    keepTreeWidth->setSingleShot(true);
+    keepTreeWidth->setInterval(500);
+    connect(keepTreeWidth, &QTimer::timeout, this, [this] { Reader::storeTreePaneWidth(splMain->sizes().value(0)); });
+    connect(splMain, &QSplitter::splitterMoved, keepTreeWidth, qOverload<>(&QTimer::start));
     setCentralWidget(splMain);
     createMenus();
     createLanguageController();
@@ -370,6 +377,8 @@ void TfrmMain::createLeftPane(QWidget *pane) {
     header->resizeSection(CollectionTreeModel::ColNumber, 35);
     header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
     header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
+    m_nameColumnFitter = new Reader::NameColumnFitter(
+        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
     dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
     dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
     updateTreeColumn();

@@ -4,8 +4,10 @@
 #include "reader/CollectionTreeModel.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTreeView>
 
 using namespace ReaderTest;
@@ -26,6 +28,9 @@ private slots:
     void filterKeyReloads();
     void collectionShowsTreeTop();
     void nameColumns();
+    void nameColumnsShowWholeNames_data();
+    void nameColumnsShowWholeNames();
+    void treeWidthKept();
     void numberColumn();
     void markerHook();
 };
@@ -359,6 +364,82 @@ void TestCollectionTree::nameColumns() {
     w->setNameColumnShown(Reader::NamePali, true);
     QVERIFY(w->nameColumnShown(Reader::NamePali) && w->nameColumnShown(Reader::NameVie));
     QVERIFY(w->acNameVIE->isChecked() && !w->acNamePAL->isChecked());
+}
+
+void TestCollectionTree::nameColumnsShowWholeNames_data() {
+    QTest::addColumn<int>("contentLang");
+    QTest::addColumn<int>("nikaya");
+    QTest::addColumn<int>("columns"); // name columns shown
+    QTest::newRow("Pali content, Vietnamese interface") << 0 << 2 << 2;
+    QTest::newRow("Pali content, long collection") << 0 << 5 << 2;
+    QTest::newRow("Vietnamese content") << 1 << 2 << 1;
+}
+
+void TestCollectionTree::nameColumnsShowWholeNames() {
+    QFETCH(int, contentLang);
+    QFETCH(int, nikaya);
+    QFETCH(int, columns);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = nikaya;
+    s.dm()->vLanguageSutta = contentLang;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QTreeView *tree = w->dbtSutas;
+    QHeaderView *header = tree->header();
+    QList<int> shown;
+    for (int c : {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNamePal, CollectionTreeModel::ColNameEng})
+        if (!tree->isColumnHidden(c))
+            shown << c;
+    QCOMPARE(shown.size(), columns);
+    QCOMPARE(w->splMain->sizes().first(), 320);
+    // Every name fits its column, in bold as the selected row is drawn, the branch column with its indentation.
+    QFont bold = tree->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    CollectionTreeModel *m = w->treeModel();
+    const auto everyNameFits = [&] {
+        for (int i = 0; i < m->rowCountAll(); ++i) {
+            for (int c : shown) {
+                const QModelIndex idx = m->indexOfRow(i, c);
+                int depth = 0;
+                for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent())
+                    ++depth;
+                const int indent = c == tree->treePosition() ? (depth + 1) * tree->indentation() : 0;
+                if (header->sectionSize(c) < metrics.horizontalAdvance(idx.data().toString()) + indent)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY(everyNameFits());
+    // Short names leave room, which the last name column takes: the columns fill the pane.
+    int used = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            used += header->sectionSize(c);
+    QVERIFY(used >= tree->viewport()->width());
+    QTRY_COMPARE(tree->horizontalScrollBar()->isVisible(), used > tree->viewport()->width());
+}
+
+void TestCollectionTree::treeWidthKept() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QCOMPARE(w->splMain->sizes().first(), 320);
+    QSplitterHandle *handle = w->splMain->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(150, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(150, 0));
+    const int dragged = w->splMain->sizes().first();
+    QVERIFY2(dragged > 400, qPrintable(QString::number(dragged)));
+    QTRY_COMPARE(storedOption("TreeWidth").toInt(), dragged);
+    // The next window opens with the pane as it was left.
+    w = s.openShown();
+    QVERIFY(w);
+    QCOMPARE(w->splMain->sizes().first(), dragged);
 }
 
 void TestCollectionTree::numberColumn() {
