@@ -184,6 +184,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(splMain);
     createMenus();
     createLanguageController();
+    // Every control on the bars can be reached with Tab and shows when it has the focus.
+    WidgetHelpers::reachByTab(barMenu);
+    WidgetHelpers::reachByTab(barContent);
+    setStyleSheet(WidgetHelpers::focusMarkStyle());
 
     // The program's state-dependent command states are refreshed here and on a short idle timer.
     m_idleTimer = new QTimer(this);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QWidgetAction>
 
 using namespace ReaderTest;
@@ -75,6 +76,8 @@ private slots:
     void findBarFollowsInterface();
     void toolkitDialogsFollowInterface();
     void printedPageNamesTheSutta();
+    void tabShowsEachBarControl_data();
+    void tabShowsEachBarControl();
 };
 
 void TestReaderBars::cleanup() {
@@ -273,6 +276,71 @@ void TestReaderBars::printedPageNamesTheSutta() {
     for (const QString &part : {row->nameVie, QStringLiteral("MN %1").arg(row->numberNic),
                                 QStringLiteral("Page 1 of %1").arg(pdf.pageCount())})
         QVERIFY2(text.contains(part), qPrintable(text + " lacks " + part));
+}
+
+void TestReaderBars::tabShowsEachBarControl_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design size") << QSize(1006, 730);
+    QTest::newRow("smallest window") << QSize(800, 600);
+}
+
+void TestReaderBars::tabShowsEachBarControl() {
+    QFETCH(QSize, size);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 1;
+    s.dm()->vLastSutta = 15;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->resize(size);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(w->size(), size);
+    // The stops Tab should make between the tree and the page: each enabled control the row shows, in its order,
+    // then the overflow button when something did not fit.
+    QList<QWidget *> expected;
+    for (QAction *a : w->barContent->actions()) {
+        QWidget *control = w->barContent->widgetForAction(a);
+        if (qobject_cast<QToolButton *>(control) && control->isVisible() && control->isEnabled())
+            expected << control;
+    }
+    QToolButton *more = overflowButton(w->barContent);
+    if (more && more->isVisible())
+        expected << more;
+    QCOMPARE(more && more->isVisible(), size.width() == 800);
+
+    w->dbtSutas->setFocus();
+    QList<QWidget *> stops;
+    for (int i = 0; i < 40 && !w->ebContent->isAncestorOf(QApplication::focusWidget()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!w->ebContent->isAncestorOf(now))
+            stops << now;
+    }
+    QVERIFY(w->ebContent->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(stops, expected);
+    // Each stop looks different while it has the focus.
+    for (QWidget *stop : stops) {
+        stop->setFocus(Qt::TabFocusReason);
+        QVERIFY(stop->hasFocus());
+        const QImage focused = stop->grab().toImage();
+        w->dbtSutas->setFocus(Qt::TabFocusReason);
+        const QImage plain = stop->grab().toImage();
+        QVERIFY2(focused != plain, qPrintable(stop->objectName() + stop->toolTip()));
+    }
+    // The overflow button opens its menu from the keyboard.
+    if (more && more->isVisible()) {
+        more->setFocus(Qt::TabFocusReason);
+        bool opened = false;
+        QTimer::singleShot(0, w, [&opened] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                opened = true;
+                menu->close();
+            }
+        });
+        QTest::keyClick(more, Qt::Key_Space);
+        QVERIFY(opened);
+    }
 }
 
 int main(int argc, char *argv[]) {
