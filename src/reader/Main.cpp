@@ -147,6 +147,7 @@ void TfrmMain::FormShow() {
     // Positioned before the window had its size: show the start row with the chapters above it.
     dbtSutas->scrollToTop();
     dbtSutas->scrollTo(dbtSutas->currentIndex());
+    dbtSutas->setFocus(); // the keys move through the suttas from the start, not the first button on a bar
     acChangeLang->trigger();
     dkLang->apply();
     ebContent->setZoomPercent(dm()->vZoomPercent);

@@ -198,8 +198,8 @@ private:
     QPointer<HtmlView> m_owner;
 };
 
-// The find bar under a view. Its texts are designed in Vietnamese, as the windows are, and follow the interface
-// language through the language files' section [FindBar].
+// The find bar under a view. Its texts are designed in Vietnamese, as the windows are (the view registers them
+// for the language files).
 class HtmlFindBar : public QWidget {
 public:
     explicit HtmlFindBar(QWidget *parent) : QWidget(parent) {
@@ -214,6 +214,7 @@ public:
         next = new QToolButton(this);
         next->setText(QStringLiteral("Tìm tiếp"));
         matchCase = new QCheckBox(QStringLiteral("Phân biệt hoa thường"), this);
+        notFound = QStringLiteral("Không tìm thấy");
         status = new QLabel(this);
         close = new QToolButton(this);
         close->setText(QStringLiteral("\u2715"));
@@ -228,22 +229,6 @@ public:
         layout->addStretch();
         layout->addWidget(close);
         label->setBuddy(edit);
-
-        auto *texts = new LanguageController(this);
-        texts->setSectionName(QStringLiteral("FindBar"));
-        texts->add(1, label, "text", QStringLiteral("label.text"));
-        texts->add(2, next, "text", QStringLiteral("next.text"));
-        texts->add(3, previous, "text", QStringLiteral("previous.text"));
-        texts->add(4, matchCase, "text", QStringLiteral("matchCase.text"));
-        texts->add(
-            5,
-            [this](const QString &t) {
-                if (!notFound.isEmpty() && status->text() == notFound)
-                    status->setText(t);
-                notFound = t;
-            },
-            QStringLiteral("Không tìm thấy"), QStringLiteral("notFound"));
-        texts->add(6, close, "toolTip", QStringLiteral("close.toolTip"));
     }
 
     QLabel *label;
@@ -257,6 +242,32 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+
+void HtmlView::createLanguageController() {
+    // The view's own texts follow the interface language through the language files' section [HtmlView].
+    auto *texts = new LanguageController(this);
+    texts->setSectionName(QStringLiteral("HtmlView"));
+    HtmlFindBar *bar = m_findBar;
+    texts->add(1, bar->label, "text", QStringLiteral("FindBar.label.text"));
+    texts->add(2, bar->next, "text", QStringLiteral("FindBar.next.text"));
+    texts->add(3, bar->previous, "text", QStringLiteral("FindBar.previous.text"));
+    texts->add(4, bar->matchCase, "text", QStringLiteral("FindBar.matchCase.text"));
+    texts->add(
+        5,
+        [bar](const QString &t) {
+            if (bar->status->text() == bar->notFound)
+                bar->status->setText(t);
+            bar->notFound = t;
+        },
+        bar->notFound, QStringLiteral("FindBar.notFound"));
+    texts->add(6, bar->close, "toolTip", QStringLiteral("FindBar.close.toolTip"));
+    texts->add(
+        7, [this](const QString &t) { m_saveTitle = t; }, m_saveTitle, QStringLiteral("saveAs.title"));
+    texts->add(
+        8, [this](const QString &t) { m_saveFilter = t; }, m_saveFilter, QStringLiteral("saveAs.filter"));
+    texts->add(
+        9, [this](const QString &t) { m_saveFailed = t; }, m_saveFailed, QStringLiteral("saveAs.failed"));
+}
 
 void HtmlView::registerScheme() {
     static bool done = false;
@@ -288,6 +299,7 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
 
     m_findBar = new HtmlFindBar(this);
     m_findBar->hide();
+    createLanguageController();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -568,12 +580,11 @@ void HtmlView::printPreview() {
 }
 
 void HtmlView::saveAs() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save as"), QString(), tr("Web pages (*.htm *.html);;All files (*)"));
+    const QString path = QFileDialog::getSaveFileName(this, m_saveTitle, QString(), m_saveFilter);
     if (path.isEmpty())
         return;
     if (!saveTo(path))
-        QMessageBox::warning(this, tr("Save as"), tr("The file \"%1\" could not be written.").arg(path));
+        QMessageBox::warning(this, m_saveTitle, m_saveFailed.arg(path));
 }
 
 bool HtmlView::saveTo(const QString &path) const {

@@ -65,7 +65,8 @@ public:
     // Removes the spans markAll() added.
     void clearMarks(const std::function<void()> &callback = {});
 
-    // A find bar under the page (Esc closes it); its texts follow the interface language (section [FindBar]).
+    // A find bar under the page (Esc closes it). Its texts and those of the save dialog follow the interface
+    // language (section [HtmlView] of the language files).
     void showFindDialog();
     void hideFindDialog();
 
@@ -128,6 +129,7 @@ private:
     void onLoadFinished(bool ok);
     void watchFocusProxy();
     void installHostStyleScript();
+    void createLanguageController();
 
     HtmlViewPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
@@ -141,6 +143,9 @@ private:
     QString m_printFooter = QStringLiteral("&u&b&d");
     QString m_documentTitle;
     QString m_documentAddress;
+    QString m_saveTitle = QStringLiteral("Lưu thành tập tin");
+    QString m_saveFilter = QStringLiteral("Trang web (*.htm *.html);;Mọi tập tin (*)");
+    QString m_saveFailed = QStringLiteral("Không ghi được tập tin \"%1\".");
     int m_zoomPercent = 100;
     int m_viewId = 0;
     int m_loadSerial = 0;

@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -189,6 +191,7 @@ private slots:
     void findBar();
     void findBarTexts();
     void notFoundFollowsLanguage();
+    void saveDialogTexts();
     void saveWritesPageBytes();
     void printsHeaderAndFooter();
     void htmlToTextGivesVisibleText_data();
@@ -728,7 +731,7 @@ void TestHtmlView::findBar() {
 }
 
 void TestHtmlView::findBarTexts() {
-    // The designed texts are Vietnamese; the English file's [FindBar] section replaces them at once in every
+    // The designed texts are Vietnamese; the English file's [HtmlView] section replaces them at once in every
     // bar, and a bar made later starts in the language in use.
     LanguageManager *languages = LanguageManager::instance();
     QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
@@ -777,6 +780,28 @@ void TestHtmlView::notFoundFollowsLanguage() {
     QTRY_VERIFY_WITH_TIMEOUT(status().contains(QString::fromUtf8("Không tìm thấy")), kTimeout);
     QVERIFY(languages->setCurrentLanguage(1));
     QVERIFY(status().contains(QStringLiteral("Not found")));
+    QVERIFY(languages->setCurrentLanguage(0));
+}
+
+void TestHtmlView::saveDialogTexts() {
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    HtmlView view;
+    const auto dialogTexts = [&view] {
+        QStringList seen;
+        QTimer::singleShot(0, &view, [&seen] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen << dialog->windowTitle() << dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        view.saveAs();
+        return seen;
+    };
+    QCOMPARE(dialogTexts(), (QStringList{QString::fromUtf8("Lưu thành tập tin"), "Trang web (*.htm *.html)",
+                                         QString::fromUtf8("Mọi tập tin (*)")}));
+    QVERIFY(languages->setCurrentLanguage(1));
+    QCOMPARE(dialogTexts(), (QStringList{"Save as", "Web pages (*.htm *.html)", "All files (*)"}));
     QVERIFY(languages->setCurrentLanguage(0));
 }
 
