@@ -459,17 +459,29 @@ void TfrmFocusHighlight::showSutta(int idNik, int idNic, const QString &text) {
     const Reader::ContentRow &shown = m_host.qryNikayaSutas();
     const bool alreadyShown = shown.valid && shown.idNic == idNic;
     const bool found = m_host.showSutta(idNik, idNic);
-    if (text.trimmed().isEmpty())
+    // Paragraph by paragraph: pages may run their paragraphs together with no blank between them, where a
+    // passage of several would not be found as one piece.
+    QStringList parts;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString part = line.trimmed();
+        if (part.size() >= 3 && !parts.contains(part))
+            parts << part;
+    }
+    if (parts.isEmpty())
         return;
+    auto mark = [this, parts] {
+        for (const QString &part : parts)
+            m_host.markText(part, QStringLiteral("Yellow"), false);
+    };
     if (found && !alreadyShown) {
         // The sutta's page is on its way: the passage is marked once it has loaded.
-        m_markOnLoad = connect(m_host.contentView(), &HtmlView::documentComplete, this, [this, text] {
+        m_markOnLoad = connect(m_host.contentView(), &HtmlView::documentComplete, this, [this, mark] {
             QObject::disconnect(m_markOnLoad);
-            m_host.markText(text, QStringLiteral("Yellow"), false);
+            mark();
         });
         return;
     }
-    m_host.markText(text, QStringLiteral("Yellow"), false);
+    mark();
 }
 
 // ---------------------------------------------------------------------------------------------
