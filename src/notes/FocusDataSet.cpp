@@ -64,15 +64,18 @@ void FocusDataSet::setParam(const QString &name, const QVariant &value) {
     m_params.insert(name, value);
 }
 
-FocusRow FocusDataSet::readRow(const Fb::Statement &st) const {
+std::array<int, FocusFieldCount> FocusDataSet::columnsOf(const Fb::Statement &st) {
+    std::array<int, FocusFieldCount> columns;
+    for (int f = 0; f < FocusFieldCount; ++f)
+        columns[f] = f == TEXT_FOC ? -1 : st.columnIndex(focusFieldName(FocusField(f)));
+    return columns;
+}
+
+FocusRow FocusDataSet::readRow(const Fb::Statement &st, const std::array<int, FocusFieldCount> &columns) const {
     FocusRow r;
-    for (int f = 0; f < FocusFieldCount; ++f) {
-        if (f == TEXT_FOC)
-            continue;
-        const int c = st.columnIndex(focusFieldName(FocusField(f)));
-        if (c >= 0)
-            r.values[f] = st.value(c);
-    }
+    for (int f = 0; f < FocusFieldCount; ++f)
+        if (columns[f] >= 0)
+            r.values[f] = st.value(columns[f]);
     return r;
 }
 
@@ -85,8 +88,9 @@ void FocusDataSet::open() {
         for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
             st.setParam(it.key(), it.value());
         st.execute();
+        const auto columns = columnsOf(st);
         while (st.fetch())
-            rows << readRow(st);
+            rows << readRow(st, columns);
     }
     beginResetModel();
     m_rows = rows;
@@ -263,7 +267,7 @@ void FocusDataSet::refreshCurrent(int idFoc) {
         st.setParam(QStringLiteral("OLD_ID_FOC"), idFoc);
         st.execute();
         if (st.fetch()) {
-            FocusRow fresh = readRow(st);
+            FocusRow fresh = readRow(st, columnsOf(st));
             fresh.values[TEXT_FOC] = r.values[TEXT_FOC];
             fresh.textLoaded = r.textLoaded;
             r = fresh;

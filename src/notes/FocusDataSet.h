@@ -150,7 +150,9 @@ signals:
     void valueChanged(FocusField field);
 
 private:
-    FocusRow readRow(const Fb::Statement &st) const;
+    // Positions of the fields among a statement's columns (-1 for the passage, read later, and absent ones).
+    static std::array<int, FocusFieldCount> columnsOf(const Fb::Statement &st);
+    FocusRow readRow(const Fb::Statement &st, const std::array<int, FocusFieldCount> &columns) const;
     void setState(State s);
     void checkLimits(const FocusRow &r) const;
     void refreshCurrent(int idFoc);
