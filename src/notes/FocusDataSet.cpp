@@ -92,10 +92,12 @@ void FocusDataSet::open() {
         while (st.fetch())
             rows << readRow(st, columns);
     }
+    m_changingRows = true;
     beginResetModel();
     m_rows = rows;
     m_current = m_rows.isEmpty() ? -1 : 0;
     endResetModel();
+    m_changingRows = false;
     setState(Browse);
     emit currentRowChanged(m_current);
     emit currentValuesChanged();
@@ -109,11 +111,13 @@ void FocusDataSet::openEmpty() {
 void FocusDataSet::close() {
     if (m_state == Inactive && m_rows.isEmpty())
         return;
+    m_changingRows = true;
     beginResetModel();
     m_rows.clear();
     m_current = -1;
     m_modified = false;
     endResetModel();
+    m_changingRows = false;
     setState(Inactive);
     emit currentRowChanged(-1);
     emit currentValuesChanged();
@@ -150,7 +154,8 @@ QByteArray FocusDataSet::textFoc(int row) {
 }
 
 void FocusDataSet::setCurrentRow(int row) {
-    if (row == m_current || row < 0 || row >= m_rows.size())
+    // Views move their current row while rows come and go; the dataset decides its row itself then.
+    if (m_changingRows || row == m_current || row < 0 || row >= m_rows.size())
         return;
     const bool leavingNewRow = m_state == Insert;
     checkBrowseMode();
@@ -194,9 +199,11 @@ void FocusDataSet::append() {
     if (onNewRecord)
         onNewRecord(r);
     const int at = int(m_rows.size());
+    m_changingRows = true;
     beginInsertRows({}, at, at);
     m_rows << r;
     endInsertRows();
+    m_changingRows = false;
     m_original = r;
     m_current = at;
     m_modified = false;
@@ -284,11 +291,13 @@ void FocusDataSet::cancel() {
         return;
     if (m_state == Insert) {
         const int at = m_current;
+        m_modified = false;
+        m_changingRows = true;
         beginRemoveRows({}, at, at);
         m_rows.removeAt(at);
         endRemoveRows();
+        m_changingRows = false;
         m_current = m_rows.isEmpty() ? -1 : qBound(0, m_currentBeforeInsert, int(m_rows.size()) - 1);
-        m_modified = false;
         setState(Browse);
         emit currentRowChanged(m_current);
         emit currentValuesChanged();
@@ -319,11 +328,13 @@ bool FocusDataSet::remove() {
         m_tr.commitRetaining();
     }
     const int at = m_current;
+    m_modified = false;
+    m_changingRows = true;
     beginRemoveRows({}, at, at);
     m_rows.removeAt(at);
     endRemoveRows();
+    m_changingRows = false;
     m_current = m_rows.isEmpty() ? -1 : qMin(at, int(m_rows.size()) - 1);
-    m_modified = false;
     setState(Browse);
     emit currentRowChanged(m_current);
     emit currentValuesChanged();

@@ -168,6 +168,7 @@ private:
     bool m_modified = false;
     FocusRow m_original; // the row as it was before edit, for cancel and the old key
     int m_currentBeforeInsert = -1;
+    bool m_changingRows = false; // rows are being added, removed or replaced
     QIcon m_priorityIcons[5];
     QString m_titleCaption = QStringLiteral("Tiêu đề");
 };

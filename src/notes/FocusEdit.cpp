@@ -149,29 +149,29 @@ TfrmFocusEdit::~TfrmFocusEdit() {
 
 void TfrmFocusEdit::Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
                             const std::function<void(TfrmFocusEdit *)> &shown) {
-    const Reader::ContentRow &sutta = host.qryNikayaSutas();
+    const Reader::ContentRow sutta = host.qryNikayaSutas(); // the sutta the selection was made in
     if (!sutta.valid || !clients.vIsOKClients)
         return;
-    const int idNik = sutta.idNik;
-    const int idNic = sutta.idNic;
     QPointer<QWidget> guard(owner);
     TfrmClientsDM *c = &clients;
-    host.contentView()->selectedHtml([c, guard, idNik, idNic, shown](const QString &html) {
+    host.contentView()->selectedHtml([c, guard, sutta, shown](const QString &html) {
         // One capture at a time: a second request made while the first was on its way is dropped.
         if (!guard || html.isEmpty() || guard->findChild<TfrmFocusEdit *>())
             return;
         auto *dialog = new TfrmFocusEdit(*c, guard);
-        if (!dialog->start(Notes::buildFocusPage(html), idNik, idNic)) {
+        if (!dialog->start(Notes::buildFocusPage(html), sutta)) {
             delete dialog;
             return;
         }
+        // Centred on the window it was opened from.
+        dialog->move(guard->frameGeometry().center() - dialog->rect().center());
         dialog->show();
         if (shown)
             shown(dialog);
     });
 }
 
-bool TfrmFocusEdit::start(const QString &pageText, int idNik, int idNic) {
+bool TfrmFocusEdit::start(const QString &pageText, const Reader::ContentRow &sutta) {
     vFocusS = pageText;
     Notes::FocusDataSet &ds = *m_clients.qryFocus;
     try {
@@ -189,8 +189,12 @@ bool TfrmFocusEdit::start(const QString &pageText, int idNik, int idNic) {
         return false;
     }
     m_pending = true;
-    ds.setValue(Notes::NIK_SUT, idNik);
-    ds.setValue(Notes::NIC_SUT, idNic);
+    ds.setValue(Notes::NIK_SUT, sutta.idNik);
+    ds.setValue(Notes::NIC_SUT, sutta.idNic);
+    // The names the saved row will have from the sutta list, so a list showing the pending row labels it.
+    ds.setValue(Notes::NAME_SUT_VIE, sutta.nameVie);
+    ds.setValue(Notes::NAME_SUT_PAL, sutta.namePal);
+    ds.setValue(Notes::NAME_SUT_ENG, sutta.nameEng);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // The highlight dialog: the captured passage over a new row of the highlights dataset, with its title,
 // priority, keywords and note. OK saves the row (and says why when it cannot, staying open); Cancel, Esc or the
 // close box discard it.
+#include "reader/ReaderData.h"
+
 #include <QDialog>
 
 class QAction;
@@ -29,7 +31,7 @@ public:
                         const std::function<void(TfrmFocusEdit *)> &shown = {});
     // Starts the dialog over a page text already built (what Capture does once it has the selection). False,
     // with the reason shown, when no row could be appended.
-    bool start(const QString &pageText, int idNik, int idNic);
+    bool start(const QString &pageText, const Reader::ContentRow &sutta);
 
     QString vFocusS; // the page text, as stored
     HtmlView *ebContentFocus = nullptr;

@@ -131,6 +131,11 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host,
         updateActions();
     });
     connect(ds, &FocusDataSet::stateChanged, this, &TfrmFocusHighlight::updateActions);
+    // A capture made while the window is open hands its passage to the pending row after appending it.
+    connect(ds, &FocusDataSet::valueChanged, this, [this](Notes::FocusField field) {
+        if (field == Notes::TEXT_FOC)
+            ebFocusText->loadHtml(m_clients.qryFocus->value(Notes::TEXT_FOC).toByteArray());
+    });
     connect(ds, &FocusDataSet::modelReset, this, &TfrmFocusHighlight::updateActions);
     connect(gFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { gridCurrentChanged(current.row()); });

@@ -179,6 +179,7 @@ private slots:
     void withoutTheUserDatabase();
     void captureCancelAndSave();
     void captureRefusesWhatDoesNotFit();
+    void captureWhileTheBrowserIsOpen();
     void browserListAndKeys();
     void browserEditsAndDeletes();
     void browserGoesToTheSutta();
@@ -270,6 +271,7 @@ void TestNoteWindows::captureCancelAndSave() {
     for (int round = 0; round < 2; ++round) {
         TfrmFocusEdit *dialog = capture(w);
         QVERIFY(dialog);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
         QCOMPARE(dialog->edPriority->currentText(), QStringLiteral("Cao"));
         QVERIFY(!dialog->edNameFocus->text().isEmpty());
         QVERIFY(dialog->edNameFocus->text().size() <= 63);
@@ -334,6 +336,45 @@ void TestNoteWindows::captureRefusesWhatDoesNotFit() {
     dialog->btnOK->click();
     QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{1});
+}
+
+void TestNoteWindows::captureWhileTheBrowserIsOpen() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b && QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QVERIFY(w->LocateSutta(12));
+    QVERIFY(selectAllInView(w, 12));
+
+    // The pending row shows in the list with its sutta and passage; cancelled, it goes.
+    TfrmFocusEdit *dialog = capture(w);
+    QVERIFY(dialog);
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(b->gFocus->currentIndex().row(), 3);
+    QVERIFY(b->edSuttaName->text().startsWith(QStringLiteral("(Trường Bộ - Kinh ")));
+    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), Notes::focusPageBytes(dialog->vFocusS), kTimeout);
+    dialog->btnCancel->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(ds.recordCount(), 3);
+    QVERIFY(ds.isOpen()); // the browser's list stays
+    QCOMPARE(storedIds(*s.clients()), QList<int>({1, 2, 3}));
+
+    // Saved, it stays in the list under its new number, passage and all.
+    dialog = capture(w);
+    QVERIFY(dialog);
+    const QByteArray page = Notes::focusPageBytes(dialog->vFocusS);
+    dialog->btnOK->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(listedIds(ds), QList<int>({1, 2, 3, 4}));
+    QCOMPARE(ds.currentRow(), 3);
+    QCOMPARE(b->edTitleFocus->text(), Notes::defaultFocusTitle(page));
+    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), page, kTimeout);
+    QVERIFY(s.messages.isEmpty());
 }
 
 void TestNoteWindows::browserListAndKeys() {
