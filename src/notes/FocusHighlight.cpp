@@ -140,6 +140,16 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host,
     connect(gFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { gridCurrentChanged(current.row()); });
     createLanguageController();
+    // Captions and labels made at run time follow a change of the interface language at once (queued: the
+    // language flag is set after the change is announced).
+    connect(
+        LanguageManager::instance(), &LanguageManager::languageChanged, this,
+        [this] {
+            setCaptions();
+            m_binding->refresh();
+            gFocus->viewport()->update();
+        },
+        Qt::QueuedConnection);
 
     // FormCreate: no list query until the first show; the filter starts on every collection.
     vIsInitFocus = true;
@@ -404,12 +414,16 @@ void TfrmFocusHighlight::FormShow() {
     LoadFocusHighLight();
     if (!m_clients.qryFocus->current())
         ebFocusText->loadHtml(QByteArray());
+    setCaptions();
+    vIsInitFocus = false;
+    updateActions();
+}
+
+void TfrmFocusHighlight::setCaptions() {
     lcFocusItemTitle->setText(trText(QStringLiteral("Tiêu đề"), QStringLiteral("Title")));
     lcFocusItemPriority->setText(trText(QStringLiteral("Mức"), QStringLiteral("Priority")));
     lcFocusItemKeyword->setText(trText(QStringLiteral("Từ khóa"), QStringLiteral("Keywords")));
     lcFocusItemDescription->setText(trText(QStringLiteral("Ghi chú"), QStringLiteral("Description")));
-    vIsInitFocus = false;
-    updateActions();
 }
 
 void TfrmFocusHighlight::LoadFocusHighLight() {

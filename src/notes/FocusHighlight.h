@@ -70,6 +70,7 @@ protected:
 
 private:
     void FormShow();
+    void setCaptions();
     void createBar();
     QWidget *createLeftPanel();
     QWidget *createRightPanel();
