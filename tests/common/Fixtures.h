@@ -12,7 +12,7 @@ namespace Fixtures {
 enum Database { Nikaya = 1, Client = 2, Dictionary = 4, All = 7 };
 
 inline void makeDatabases(const QString &dir, int which = All) {
-    static const Data::Scripture sample = Data::sampleScripture();
+    static const Data::ScriptureRows sample = Data::sampleScripture();
     if (which & Nikaya)
         Data::writeScripture(QDir(dir).filePath(QStringLiteral("NIKAYA.FDB")), sample);
     if (which & Client)

@@ -8,15 +8,9 @@
 
 namespace Data {
 
-namespace {
+namespace {} // namespace
 
-QString fileIn(const QString &dir, const char *name) {
-    return QDir(dir).absoluteFilePath(QString::fromLatin1(name));
-}
-
-} // namespace
-
-QList<MovedUserRow> checkUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next,
+QList<MovedUserRow> checkUserRows(const QString &clientPath, const ScriptureRows &previous, const ScriptureRows &next,
                                   bool force) {
     const QList<MovedUserRow> moved = movedUserRows(clientPath, previous, next);
     if (!moved.isEmpty() && !force)
@@ -46,15 +40,15 @@ void runSample(const QString &dir, const SampleOptions &options, QTextStream &ou
     }
     QElapsedTimer timer;
     timer.start();
-    const QString nikaya = fileIn(dir, "NIKAYA.FDB");
-    const QString dictionary = fileIn(dir, "PALIDICT.FDB");
-    const QString client = fileIn(dir, "NIKAYACLIENT.FDB");
+    const QString nikaya = fileIn(dir, ::Scripture::kScriptureFile);
+    const QString dictionary = fileIn(dir, ::Scripture::kDictionaryFile);
+    const QString client = fileIn(dir, ::Scripture::kUserFile);
     const DatabaseClaim claim({nikaya, dictionary, client}, client);
     QStringList warnings;
-    const Scripture previous = readPreviousIndex(nikaya, &warnings);
+    const ScriptureRows previous = readPreviousIndex(nikaya, &warnings);
     for (const QString &w : warnings)
         out << "warning: " << w << "\n";
-    const Scripture scripture = sampleScripture();
+    const ScriptureRows scripture = sampleScripture();
     const QList<MovedUserRow> moved = checkUserRows(client, previous, scripture, options.force);
 
     writeScripture(nikaya, scripture, progress);
@@ -71,13 +65,13 @@ void runSample(const QString &dir, const SampleOptions &options, QTextStream &ou
 }
 
 int runClient(const QString &dir, bool force, QTextStream &out) {
-    const QString nikaya = fileIn(dir, "NIKAYA.FDB");
-    const QString client = fileIn(dir, "NIKAYACLIENT.FDB");
+    const QString nikaya = fileIn(dir, ::Scripture::kScriptureFile);
+    const QString client = fileIn(dir, ::Scripture::kUserFile);
     const DatabaseClaim claim({nikaya, client}, client);
-    const Scripture index = readScriptureIndex(nikaya);
+    const ScriptureRows index = readScriptureIndex(nikaya);
     // No earlier scripture to compare with: the user database's own names stand for it.
-    const QList<MovedUserRow> moved = checkUserRows(client, Scripture(), index, force);
-    const int added = syncClientDatabase(client, index, Scripture(), force);
+    const QList<MovedUserRow> moved = checkUserRows(client, ScriptureRows(), index, force);
+    const int added = syncClientDatabase(client, index, ScriptureRows(), force);
     out << added << " sutta rows added to " << QDir::toNativeSeparators(client) << "\n";
     if (!moved.isEmpty())
         out << movedRowsReport(moved);

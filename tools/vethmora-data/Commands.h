@@ -27,7 +27,7 @@ int runClient(const QString &dir, bool force, QTextStream &out);
 
 // The user rows a change from previous to next would move (see movedUserRows). Throws Data::Error listing
 // them unless force; with force returns them, for the caller to report once the change is made.
-QList<MovedUserRow> checkUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next,
+QList<MovedUserRow> checkUserRows(const QString &clientPath, const ScriptureRows &previous, const ScriptureRows &next,
                                   bool force);
 
 // The report of rows that moved because the command was forced.

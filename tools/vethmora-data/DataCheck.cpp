@@ -21,7 +21,7 @@ QString describe(const SuttaRow &r) {
 
 } // namespace
 
-QStringList checkScripture(const Scripture &data) {
+QStringList checkScripture(const ScriptureRows &data) {
     QStringList problems;
 
     // Tree keys per collection: key -> description of the row that owns it.

@@ -12,6 +12,6 @@ namespace Data {
 // builds) unique within a collection; every node's parent resolves or the node is top-level; every
 // sutta's node exists; no node key equals a sutta key; a text id belongs to one row; 423 verses numbered 1..423
 // when verses are given.
-QStringList checkScripture(const Scripture &data);
+QStringList checkScripture(const ScriptureRows &data);
 
 } // namespace Data

@@ -1,6 +1,8 @@
 #pragma once
 // Rows of the three databases as the data tool builds them, before they are checked and written.
 
+#include "scripture/Scripture.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -51,7 +53,7 @@ struct VerseRow {
     QString chapterEng;
 };
 
-struct Scripture {
+struct ScriptureRows {
     QList<TreeRow> tree;
     QList<SuttaRow> suttas;
     QList<VerseRow> verses;
@@ -77,37 +79,18 @@ enum DictPair {
     PaliEnglish = 8,
 };
 
-// Random-start ranges of ID_NIC per collection (1..5): the reader draws a start sutta from these.
-struct IdRange {
-    int first;
-    int last;
-};
-inline IdRange randomStartRange(int idNik) {
-    switch (idNik) {
-    case 1:
-        return {1, 34};
-    case 2:
-        return {35, 186};
-    case 3:
-        return {187, 221};
-    case 4:
-        return {222, 297};
-    case 5:
-        return {298, 416};
-    default:
-        return {0, -1};
-    }
-}
-constexpr int kFirstFreeIdNic = 417; // numbers past the five ranges
-constexpr int kMaxIdNic = 2999;
-constexpr int kVerseCount = 423;
+// Numbering facts the reader relies on, shared with it.
+using ::Scripture::IdRange;
+using ::Scripture::kFirstFreeIdNic;
+using ::Scripture::kMaxIdNic;
+using ::Scripture::kVerseCount;
+using ::Scripture::randomStartRange;
 constexpr int kMaxUidLength = 64;
 
 // Whether id may be a sutta number of collection idNik: its own random-start range, or the shared numbers
 // past the five ranges.
 inline bool numberFitsCollection(int idNic, int idNik, int maxIdNic = kMaxIdNic) {
-    const IdRange range = randomStartRange(idNik);
-    return (idNic >= range.first && idNic <= range.last) || (idNic >= kFirstFreeIdNic && idNic <= maxIdNic);
+    return randomStartRange(idNik).contains(idNic) || (idNic >= kFirstFreeIdNic && idNic <= maxIdNic);
 }
 
 } // namespace Data

@@ -4,6 +4,7 @@
 #include "SortKey.h"
 #include "SqlScript.h"
 #include "firebird/Firebird.h"
+#include "scripture/Scripture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +31,7 @@ namespace {
 // Embedded engines do not check the password; it is still a setting and never printed.
 QString password() {
     const QByteArray fromEnv = qgetenv("VETHMORA_DB_PASSWORD");
-    return fromEnv.isEmpty() ? QStringLiteral("wendoclip") : QString::fromUtf8(fromEnv);
+    return fromEnv.isEmpty() ? ::Scripture::kDefaultDbPassword : QString::fromUtf8(fromEnv);
 }
 
 Fb::ConnectParams connectParams(const QString &path) {
@@ -151,7 +152,7 @@ UserRows readUserRows(Fb::Database &db, Fb::Transaction &tr) {
     return rows;
 }
 
-QList<MovedUserRow> findMoved(const UserRows &user, const Scripture &previous, const Scripture &next) {
+QList<MovedUserRow> findMoved(const UserRows &user, const ScriptureRows &previous, const ScriptureRows &next) {
     QHash<int, const SuttaRow *> before, after;
     for (const SuttaRow &r : previous.suttas)
         before.insert(r.idNic, &r);
@@ -234,6 +235,39 @@ void replaceFile(const QString &from, const QString &target) {
 #endif
 }
 
+void changeDatabase(const QString &path, const std::function<void(Fb::Database &, Fb::Transaction &)> &change) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString temp = target + QStringLiteral(".new");
+    QFile::remove(temp);
+    if (!QFile::copy(target, temp))
+        throw Error(QStringLiteral("cannot copy %1 to %2").arg(QDir::toNativeSeparators(target), temp));
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    try {
+        Fb::setReadOnly(connectParams(temp), false);
+        {
+            Fb::Database db;
+            db.attach(connectParams(temp));
+            Fb::Transaction tr(db);
+            tr.start();
+            change(db, tr);
+            tr.commit();
+            db.detach();
+        }
+        Fb::setReadOnly(connectParams(temp), true);
+        replaceFile(temp, target);
+    } catch (const Fb::Error &e) {
+        QFile::remove(temp);
+        throw Error(e.message());
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+QString fileIn(const QString &dir, const QString &name) {
+    return QDir(dir).absoluteFilePath(name);
+}
+
 QString sqlDir() {
     const QString besideTool = QCoreApplication::applicationDirPath() + QStringLiteral("/sql");
     if (QCoreApplication::instance() && QFile::exists(besideTool + QStringLiteral("/nikaya.sql")))
@@ -263,7 +297,7 @@ void createDatabase(const QString &path, const QString &schemaFile) {
     }
 }
 
-void writeScripture(const QString &path, const Scripture &data, const Progress &progress) {
+void writeScripture(const QString &path, const ScriptureRows &data, const Progress &progress) {
     const QStringList problems = checkScripture(data);
     if (!problems.isEmpty())
         throw Error(
@@ -336,7 +370,7 @@ void writeScripture(const QString &path, const Scripture &data, const Progress &
     });
 }
 
-QList<MovedUserRow> movedUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next) {
+QList<MovedUserRow> movedUserRows(const QString &clientPath, const ScriptureRows &previous, const ScriptureRows &next) {
     if (!QFile::exists(clientPath))
         return {};
     try {
@@ -377,7 +411,7 @@ QString describeMovedRows(const QList<MovedUserRow> &rows) {
     return lines.join(QLatin1Char('\n'));
 }
 
-int syncClientDatabase(const QString &path, const Scripture &data, const Scripture &previous, bool force) {
+int syncClientDatabase(const QString &path, const ScriptureRows &data, const ScriptureRows &previous, bool force) {
     if (!QFile::exists(path))
         createDatabase(path, sqlDir() + QStringLiteral("/nikayaclient.sql"));
     int added = 0;
@@ -476,8 +510,8 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
     });
 }
 
-Scripture readScriptureIndex(const QString &path) {
-    Scripture data;
+ScriptureRows readScriptureIndex(const QString &path) {
+    ScriptureRows data;
     try {
         Fb::prepareEnvironment();
         Fb::Database db;
@@ -529,7 +563,7 @@ Scripture readScriptureIndex(const QString &path) {
     return data;
 }
 
-Scripture readPreviousIndex(const QString &path, QStringList *warnings) {
+ScriptureRows readPreviousIndex(const QString &path, QStringList *warnings) {
     if (!QFile::exists(path))
         return {};
     try {

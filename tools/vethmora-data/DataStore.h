@@ -2,6 +2,8 @@
 // Writing the data tool's rows into the three database files.
 
 #include "DataModel.h"
+#include "common/Error.h"
+#include "firebird/Firebird.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,17 +14,16 @@
 
 namespace Data {
 
-class Error : public std::runtime_error {
+class Error : public Vethmora::Error {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Vethmora::Error::Error;
 };
 
 // Progress callback: what is being done, and done/total (total 0 when unknown).
 using Progress = std::function<void(const QString &step, qint64 done, qint64 total)>;
+
+// The absolute path of a file in a folder.
+QString fileIn(const QString &dir, const QString &name);
 
 // Folder holding nikaya.sql, nikayaclient.sql and palidict.sql.
 QString sqlDir();
@@ -37,7 +38,12 @@ void replaceFile(const QString &from, const QString &target);
 // Checks the rows (see DataCheck.h), then builds NIKAYA.FDB beside the target, marks it a read-only
 // database and moves it over the old file only when everything was written: a failure leaves the old
 // file as it was.
-void writeScripture(const QString &path, const Scripture &data, const Progress &progress = {});
+void writeScripture(const QString &path, const ScriptureRows &data, const Progress &progress = {});
+
+// Changes an existing NIKAYA.FDB (or any of our read-only databases) in a copy beside it, with one write
+// transaction, and moves the copy over the file only when the change committed; the copy is read-only again.
+// A failure leaves the file as it was. The caller claims the file first (DatabaseClaim).
+void changeDatabase(const QString &path, const std::function<void(Fb::Database &, Fb::Transaction &)> &change);
 
 // A favourite or highlight of the user database whose sutta number would name another text, or none.
 struct MovedUserRow {
@@ -55,7 +61,7 @@ struct MovedUserRow {
 // Where both know the rows' text ids, a row stays on its text when the new row still holds every text the
 // old one held; otherwise the collection and the three names must stay the same (old names from previous,
 // else from the user database's own SUTTA_LIST). None when the user database does not exist.
-QList<MovedUserRow> movedUserRows(const QString &clientPath, const Scripture &previous, const Scripture &next);
+QList<MovedUserRow> movedUserRows(const QString &clientPath, const ScriptureRows &previous, const ScriptureRows &next);
 
 // One line per row: number, collection, old name, new name or "gone", and what the user has on it.
 QString describeMovedRows(const QList<MovedUserRow> &rows);
@@ -64,18 +70,19 @@ QString describeMovedRows(const QList<MovedUserRow> &rows);
 // has none and brings the names of existing rows up to date; nothing is deleted, and favourite flags
 // and highlights are never changed. Refuses (listing them) when favourites or highlights would end up on
 // other texts (see movedUserRows) unless force. Returns the rows added.
-int syncClientDatabase(const QString &path, const Scripture &data, const Scripture &previous = {}, bool force = false);
+int syncClientDatabase(const QString &path, const ScriptureRows &data, const ScriptureRows &previous = {},
+                       bool force = false);
 
 // Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) as a read-only
 // database, replacing the old file only on success. Entries with an empty or over-long headword are refused by name.
 void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {});
 
 // Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).
-Scripture readScriptureIndex(const QString &path);
+ScriptureRows readScriptureIndex(const QString &path);
 
 // The index of the NIKAYA.FDB a command is about to replace: empty when there is none; a file that cannot
 // be read gives an empty index and a warning (the user database's names then stand for it).
-Scripture readPreviousIndex(const QString &path, QStringList *warnings = nullptr);
+ScriptureRows readPreviousIndex(const QString &path, QStringList *warnings = nullptr);
 
 // Claims the database files a command is about to replace or change, before anything is touched. Refuses
 // (Data::Error naming the file) when a running program holds one of them: the embedded engine lets one

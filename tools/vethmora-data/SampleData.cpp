@@ -138,7 +138,7 @@ QString sampleUid(int idNik, int number) {
 
 } // namespace
 
-Scripture sampleScripture() {
+ScriptureRows sampleScripture() {
     const QList<CollectionInfo> collections = {
         {1, "Dīgha Nikāya", "Trường Bộ Kinh", "Long Discourses", {13, 10, 11}},
         {2, "Majjhima Nikāya", "Trung Bộ Kinh", "Middle Discourses", {50, 50, 52}},
@@ -147,7 +147,7 @@ Scripture sampleScripture() {
         {5, "Khuddaka Nikāya", "Tiểu Bộ Kinh", "Minor Collection", {40, 40, 39}},
     };
 
-    Scripture data;
+    ScriptureRows data;
     for (const CollectionInfo &c : collections) {
         int nextNode = 1000;
         int idNic = randomStartRange(c.idNik).first;

@@ -6,7 +6,7 @@
 
 namespace Data {
 
-Scripture sampleScripture();
+ScriptureRows sampleScripture();
 QList<DictEntry> sampleDictionary();
 
 } // namespace Data

@@ -67,8 +67,8 @@ void markNotes(const QString &clientPath, int nik, int nic) {
 }
 
 // "2|1|Dve|t2 t3": number, collection, Pali name, text ids.
-Scripture rows(const QStringList &lines) {
-    Scripture s;
+ScriptureRows rows(const QStringList &lines) {
+    ScriptureRows s;
     for (const QString &line : lines) {
         const QStringList f = line.split('|');
         SuttaRow r;
@@ -123,7 +123,7 @@ void TestDataTool::splitScript() {
 }
 
 void TestDataTool::sampleKeepsTheRules() {
-    const Scripture s = sampleScripture();
+    const ScriptureRows s = sampleScripture();
     QVERIFY2(checkScripture(s).isEmpty(), qPrintable(checkScripture(s).join('\n')));
     // Every number of the five random-start ranges is a sutta of its collection.
     QHash<int, int> collectionOf;
@@ -168,7 +168,7 @@ void TestDataTool::checkFindsBrokenRows_data() {
 void TestDataTool::checkFindsBrokenRows() {
     QFETCH(int, fault);
     QFETCH(QString, expected);
-    Scripture s;
+    ScriptureRows s;
     s.tree << TreeRow{1, 1001, {}, {}, "Chương", "Vagga", "Chapter"};
     s.suttas << SuttaRow{5, 1, 1001, 1, "Kinh", "Sutta", "Sutta", {}, {}, {}, {}, {}};
     switch (fault) {
@@ -200,13 +200,13 @@ void TestDataTool::checkFindsBrokenRows() {
 void TestDataTool::badDataIsRefusedAndOldFileKept() {
     QTemporaryDir dir;
     const QString path = dir.filePath("NIKAYA.FDB");
-    Scripture good;
+    ScriptureRows good;
     good.tree << TreeRow{2, 1001, {}, {}, "Chương", "Vagga", "Chapter"};
     good.suttas << SuttaRow{35, 2, 1001, 1, "Kinh", {}, "Sutta", "<p>x</p>", {}, {}, {}, {}};
     writeScripture(path, good);
     const qint64 size = QFileInfo(path).size();
 
-    Scripture bad = good;
+    ScriptureRows bad = good;
     bad.suttas << SuttaRow{35, 2, 1001, 2, "Kinh hai", {}, "Sutta", {}, {}, {}, {}, {}};
     try {
         writeScripture(path, bad);
@@ -215,7 +215,7 @@ void TestDataTool::badDataIsRefusedAndOldFileKept() {
         QVERIFY2(e.message().contains("ID_NIC 35"), qPrintable(e.message()));
     }
     QCOMPARE(QFileInfo(path).size(), size);
-    const Scripture back = readScriptureIndex(path);
+    const ScriptureRows back = readScriptureIndex(path);
     QCOMPARE(back.suttas.size(), 1);
     QVERIFY(back.suttas.first().nameEng.isNull());
 }
@@ -223,13 +223,13 @@ void TestDataTool::badDataIsRefusedAndOldFileKept() {
 void TestDataTool::userDatabaseIsNeverEmptied() {
     QTemporaryDir dir;
     const QString path = dir.filePath("NIKAYACLIENT.FDB");
-    Scripture s;
+    ScriptureRows s;
     s.suttas << SuttaRow{1, 1, 1001, 1, "Kinh Một", "One", "Eka", {}, {}, {}, {}, {}}
              << SuttaRow{2, 1, 1001, 2, "Kinh Hai", {}, "Dve", {}, {}, {}, {}, {}};
     s.suttas[0].uids = {"t1"};
     s.suttas[1].uids = {"t2"};
     QCOMPARE(syncClientDatabase(path, s), 2);
-    const Scripture before = s;
+    const ScriptureRows before = s;
     {
         Fb::Database db;
         db.attach({path, "SYSDBA", "x", "UNICODE_FSS", 3});
@@ -296,8 +296,8 @@ void TestDataTool::userRowsMoveOnlyWhenForced() {
     QFETCH(QString, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath("NIKAYACLIENT.FDB");
-    const Scripture previous = rows(before);
-    const Scripture next = rows(after);
+    const ScriptureRows previous = rows(before);
+    const ScriptureRows next = rows(after);
     syncClientDatabase(path, before.isEmpty() ? rows({"2|1|Dve|"}) : previous);
     markNotes(path, 1, 2);
     auto listed = [&] {
@@ -348,8 +348,8 @@ void TestDataTool::filesHeldByARunningProgramAreLeftAlone() {
     QFETCH(QString, held);
     QTemporaryDir dir;
     // A folder unlike the sample, so a replaced file would show.
-    const Scripture one = rows({"1|1|Eka|x1"});
-    Scripture withTree = one;
+    const ScriptureRows one = rows({"1|1|Eka|x1"});
+    ScriptureRows withTree = one;
     withTree.tree << TreeRow{1, 1001, {}, {}, "Chương", "Vagga", "Chapter"};
     writeScripture(dir.filePath("NIKAYA.FDB"), withTree);
     writeDictionary(dir.filePath("PALIDICT.FDB"), {sampleDictionary().first()});
@@ -402,7 +402,7 @@ void TestDataTool::leftoverTemporaryFileIsCleared() {
     QVERIFY(leftover.open(QIODevice::WriteOnly));
     leftover.write("half a database from an earlier run that was stopped");
     leftover.close();
-    writeScripture(path, Scripture());
+    writeScripture(path, ScriptureRows());
     QVERIFY(QFile::exists(path));
     QVERIFY(!QFile::exists(path + ".new"));
 }

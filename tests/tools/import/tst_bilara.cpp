@@ -128,7 +128,7 @@ void TestBilara::naturalOrder() {
 
 void TestBilara::fixtureTreeAndNames() {
     BilaraReport report;
-    const Scripture s = readBilara(kFixture, {}, &report);
+    const ScriptureRows s = readBilara(kFixture, {}, &report);
     QCOMPARE(checkScripture(s), QStringList());
     QCOMPARE(report.texts, 3);
 
@@ -162,7 +162,7 @@ void TestBilara::fixtureTreeAndNames() {
 }
 
 void TestBilara::fixturePagesJoinTemplates() {
-    const Scripture s = readBilara(kFixture);
+    const ScriptureRows s = readBilara(kFixture);
     const SuttaRow &dn1 = s.suttas[0];
     const QByteArray body = "<article id=\"dn1\"><header><ul><li class=\"division\">Dīgha Nikāya 1 </li></ul>"
                             "<h1 class=\"sutta-title\">Brahmajālasutta </h1></header>"
@@ -185,7 +185,7 @@ void TestBilara::numberingFillsRangeThenFollows416() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeNumberedCollection(dir.path(), 4, 10); // 40 texts: more than the 35 numbers of the AN range
-    const Scripture s = readBilara(dir.path());
+    const ScriptureRows s = readBilara(dir.path());
     QCOMPARE(checkScripture(s), QStringList());
     QCOMPARE(s.suttas.size(), 40);
     for (int i = 0; i < 40; ++i) {
@@ -211,7 +211,7 @@ void TestBilara::groupsSmallTextsOnlyWhenNeeded() {
     BilaraOptions options;
     options.maxIdNic = kFirstFreeIdNic - 1 + 2; // room for 37 rows
     BilaraReport report;
-    const Scripture s = readBilara(dir.path(), options, &report);
+    const ScriptureRows s = readBilara(dir.path(), options, &report);
     QCOMPARE(checkScripture(s), QStringList());
     QVERIFY(s.suttas.size() <= 37);
     QVERIFY(report.groupedTexts > 0);
@@ -261,7 +261,7 @@ void TestBilara::groupedRowsKeepTheirFirstTextsNumber() {
     }
     // Fewer numbers than texts now: small texts share rows, and a row keeps its first text's number.
     options.maxIdNic = kFirstFreeIdNic - 1 + 3;
-    const Scripture s = readBilara(dir.path(), options);
+    const ScriptureRows s = readBilara(dir.path(), options);
     QCOMPARE(checkScripture(s), QStringList());
     QVERIFY(s.suttas.size() < 40);
     int grouped = 0;
@@ -359,7 +359,7 @@ void TestBilara::poisonedTemplatesAndSegmentsKeepOnlyText() {
     };
     writeJson(dir.filePath("html/pli/ms/sutta/dn/dn1_html.json"), templates);
     writeJson(dir.filePath("root/pli/ms/sutta/dn/dn1_root-pli-ms.json"), root);
-    const Scripture s = readBilara(dir.path());
+    const ScriptureRows s = readBilara(dir.path());
     QCOMPARE(s.suttas.size(), 1);
     const QByteArray page = s.suttas.first().contentPal;
     for (const char *gone : {"<script", "<img", "<iframe", "<svg", "<link", "<base", "refresh", "onclick", "onerror",

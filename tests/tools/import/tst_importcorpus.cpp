@@ -64,7 +64,7 @@ void TestImportCorpus::initTestCase() {
 
 void TestImportCorpus::scripture() {
     BilaraReport report;
-    const Scripture s = readBilara(corpusDir() + QStringLiteral("/bilara-data"), {}, &report);
+    const ScriptureRows s = readBilara(corpusDir() + QStringLiteral("/bilara-data"), {}, &report);
     QCOMPARE(checkScripture(s), QStringList());
 
     QMap<int, QList<int>> ids;

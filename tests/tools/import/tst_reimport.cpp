@@ -1,5 +1,6 @@
 // Importing over an earlier import: favourites and highlights stay on their texts, and a change that would
 // move them onto another text (or none) is refused unless forced.
+#include "CommandLine.h"
 #include "Commands.h"
 #include "DataStore.h"
 #include "ImportCommands.h"
@@ -25,9 +26,8 @@ struct Run {
 Run import(const QString &corpus, const QString &dir, const QStringList &extra = {}) {
     Run r;
     QTextStream out(&r.out), err(&r.err);
-    r.code = Import::runImportCommand(
-        QStringList{QStringLiteral("import-bilara"), corpus, QStringLiteral("--out"), dir} + extra, out, err,
-        [](const QString &, qint64, qint64) {}, kImportedMarker);
+    r.code = runCommandLine(QStringList{QStringLiteral("import-bilara"), corpus, QStringLiteral("--out"), dir} + extra,
+                            out, err, [](const QString &, qint64, qint64) {});
     return r;
 }
 

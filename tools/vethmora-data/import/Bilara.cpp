@@ -246,7 +246,7 @@ public:
         m_corpus.dir = QDir(dir).absolutePath();
     }
 
-    Scripture run();
+    ScriptureRows run();
 
 private:
     void readBook(const BookSpec &book, const QStringList &files);
@@ -277,7 +277,7 @@ QStringList listTexts(const QString &folder) {
     return uids;
 }
 
-Scripture Reader::run() {
+ScriptureRows Reader::run() {
     const QString rootDir = m_corpus.dir + QStringLiteral("/root/pli/ms");
     if (!QFileInfo(rootDir).isDir())
         throw Data::Error(
@@ -333,7 +333,7 @@ Scripture Reader::run() {
         for (int n = t.node; n >= 0 && !m_nodes[n].used; n = m_nodes[n].parent)
             m_nodes[n].used = true;
     QMap<int, int> nextNodeId;
-    Scripture out;
+    ScriptureRows out;
     for (Node &n : m_nodes) {
         if (!n.used)
             continue;
@@ -748,7 +748,8 @@ QList<VerseRow> readDhammapadaVerses(const QString &dirIn, QStringList *warnings
     return verses;
 }
 
-Scripture readBilara(const QString &dir, const BilaraOptions &options, BilaraReport *report, const Progress &progress) {
+ScriptureRows readBilara(const QString &dir, const BilaraOptions &options, BilaraReport *report,
+                         const Progress &progress) {
     BilaraReport local;
     Reader reader(dir, options, report ? *report : local, progress);
     return reader.run();

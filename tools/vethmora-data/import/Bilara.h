@@ -1,5 +1,5 @@
 #pragma once
-// Scripture rows from a bilara-data checkout (segmented Pali root texts, English translation, HTML
+// ScriptureRows rows from a bilara-data checkout (segmented Pali root texts, English translation, HTML
 // templates and name files): the five collections as trees of chapters, one row per text (the smallest
 // texts of the largest collections grouped per chapter so the numbering fits), and the Dhammapada verses.
 
@@ -37,8 +37,8 @@ QByteArray wrapPage(const QByteArray &body);
 // texts it holds. A row keeps the number its first text had before (options.previousNumbers); new texts
 // get free numbers. Throws Data::Error when the layout is missing or the texts cannot be numbered within
 // maxIdNic.
-Scripture readBilara(const QString &dir, const BilaraOptions &options = {}, BilaraReport *report = nullptr,
-                     const Progress &progress = {});
+ScriptureRows readBilara(const QString &dir, const BilaraOptions &options = {}, BilaraReport *report = nullptr,
+                         const Progress &progress = {});
 
 // The Dhammapada verses alone (Pali, English and Vietnamese), with their chapter names.
 QList<VerseRow> readDhammapadaVerses(const QString &dir, QStringList *warnings = nullptr);

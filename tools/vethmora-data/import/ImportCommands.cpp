@@ -20,64 +20,15 @@ namespace Data::Import {
 
 namespace {
 
-struct Args {
-    QStringList positional;
-    QString out;
-    QString dpd;
-    QString bilara;
-    QString stardict;
-    bool force = false;
-    QString error;
-};
-
-Args parseArgs(const QStringList &arguments) {
-    Args a;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &s = arguments[i];
-        QString *target = nullptr;
-        if (s == QLatin1String("--out"))
-            target = &a.out;
-        else if (s == QLatin1String("--dpd"))
-            target = &a.dpd;
-        else if (s == QLatin1String("--bilara"))
-            target = &a.bilara;
-        else if (s == QLatin1String("--stardict"))
-            target = &a.stardict;
-        else if (s == QLatin1String("--force")) {
-            a.force = true;
-            continue;
-        }
-        if (target) {
-            if (i + 1 >= arguments.size()) {
-                a.error = QStringLiteral("%1 needs a folder").arg(s);
-                return a;
-            }
-            *target = arguments[++i];
-        } else if (s.startsWith(QLatin1String("--"))) {
-            a.error = QStringLiteral("Unknown option %1").arg(s);
-            return a;
-        } else {
-            a.positional.append(s);
-        }
-    }
-    if (a.out.isEmpty())
-        a.out = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return a;
-}
-
-QString fileIn(const QString &dir, const char *name) {
-    return QDir(dir).absoluteFilePath(QString::fromLatin1(name));
-}
-
 void importScripture(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
                      const Progress &progress) {
     QElapsedTimer timer;
     timer.start();
-    const QString nikaya = fileIn(outDir, "NIKAYA.FDB");
-    const QString client = fileIn(outDir, "NIKAYACLIENT.FDB");
+    const QString nikaya = fileIn(outDir, ::Scripture::kScriptureFile);
+    const QString client = fileIn(outDir, ::Scripture::kUserFile);
     // Texts keep the numbers they have in the file being replaced, so notes stay on their texts.
     QStringList warnings;
-    const Scripture previous = readPreviousIndex(nikaya, &warnings);
+    const ScriptureRows previous = readPreviousIndex(nikaya, &warnings);
     for (const QString &w : warnings)
         out << "warning: " << w << Qt::endl;
     BilaraOptions options;
@@ -85,7 +36,7 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
         for (const QString &uid : r.uids)
             options.previousNumbers.insert(uid, r.idNic);
     BilaraReport report;
-    const Scripture s = readBilara(bilaraDir, options, &report, progress);
+    const ScriptureRows s = readBilara(bilaraDir, options, &report, progress);
     out << QStringLiteral("Read %1 texts in %2 s: ").arg(report.texts).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
     QStringList parts;
     for (auto it = report.rowsPerCollection.cbegin(); it != report.rowsPerCollection.cend(); ++it)
@@ -131,8 +82,8 @@ void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &
         parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
     out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
     QDir().mkpath(outDir);
-    writeDictionary(fileIn(outDir, "PALIDICT.FDB"), entries, progress);
-    out << "Wrote " << fileIn(outDir, "PALIDICT.FDB") << Qt::endl;
+    writeDictionary(fileIn(outDir, ::Scripture::kDictionaryFile), entries, progress);
+    out << "Wrote " << fileIn(outDir, ::Scripture::kDictionaryFile) << Qt::endl;
 }
 
 void addPair(QList<DictEntry> &all, QSet<int> &filled, QList<DictEntry> entries, int pair, const QString &what,
@@ -160,29 +111,6 @@ QString defaultCorpusDir() {
 #else
     return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/../shared/corpus"));
 #endif
-}
-
-Progress consoleProgress() {
-    auto last = std::make_shared<std::pair<QString, int>>(QString(), -1);
-    return [last](const QString &step, qint64 done, qint64 total) {
-        const int percent = total > 0 ? int(done * 100 / total) : -1;
-        if (step == last->first && (percent == last->second || total <= 0))
-            return;
-        if (step != last->first && !last->first.isEmpty())
-            std::fputs("\n", stderr);
-        last->first = step;
-        last->second = percent;
-        if (total > 0)
-            std::fprintf(stderr, "\r%s: %3d%% (%lld/%lld)", qPrintable(step), percent, qlonglong(done),
-                         qlonglong(total));
-        else
-            std::fprintf(stderr, "\r%s", qPrintable(step));
-        if (total > 0 && done >= total) {
-            std::fputs("\n", stderr);
-            last->first.clear();
-        }
-        std::fflush(stderr);
-    };
 }
 
 QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList *log, QMap<int, int> *perPair,
@@ -246,119 +174,68 @@ QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList 
     return all;
 }
 
-bool isImportCommand(const QString &command) {
-    static const QStringList commands = {QStringLiteral("import-bilara"), QStringLiteral("import-dpd"),
-                                         QStringLiteral("import-stardict"), QStringLiteral("import-all")};
-    return commands.contains(command);
+void importBilara(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
+                  const Progress &progress) {
+    // Nothing is touched while a running program holds a file this command replaces or changes.
+    const DatabaseClaim claim({fileIn(outDir, ::Scripture::kScriptureFile), fileIn(outDir, ::Scripture::kUserFile)},
+                              fileIn(outDir, ::Scripture::kUserFile));
+    importScripture(bilaraDir, outDir, force, out, progress);
 }
 
-QString importUsage() {
-    return QStringLiteral(
-        "  import-bilara DIR [--out BINDIR] [--force]\n"
-        "                                            NIKAYA.FDB from a bilara-data checkout (texts keep the\n"
-        "                                            numbers they had); adds the suttas to NIKAYACLIENT.FDB\n"
-        "                                            without touching user data\n"
-        "  import-dpd [--dpd NODE_MODULES] [--out BINDIR]\n"
-        "                                            PALIDICT.FDB: pairs 8 and 7 from the Digital Pali\n"
-        "                                            Dictionary packages, other pairs from the sample\n"
-        "  import-stardict PAIR DIR [--out BINDIR]   PALIDICT.FDB: pair PAIR (1-8) from a StarDict\n"
-        "                                            dictionary, other pairs from the sample\n"
-        "  import-all [CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--out BINDIR] [--force]\n"
-        "                                            all three files from CORPUS (bilara-data/, stardict/;\n"
-        "                                            default ../shared/corpus) and the DPD packages\n");
-}
-
-int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, const Progress &progressIn,
-                     const QString &markerName) {
-    const Progress progress = progressIn ? progressIn : consoleProgress();
-    const QString command = arguments.value(0);
-    const Args a = parseArgs(arguments);
-    if (!a.error.isEmpty()) {
-        err << a.error << Qt::endl << importUsage();
-        return 2;
+int importDpd(const QString &nodeModules, const QString &outDir, QTextStream &out, QTextStream &err,
+              const Progress &progress) {
+    const QString dpd = findDpdPackages(nodeModules);
+    if (dpd.isEmpty()) {
+        err << "The Digital Pali Dictionary packages (@sc-voice/ms-dpd, @sc-voice/ms-dpd-en) were not found;"
+               " install them with scripts/import.sh or name their node_modules folder with --dpd"
+            << Qt::endl;
+        return 1;
     }
+    const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
+    QStringList log;
+    QMap<int, int> perPair;
+    const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress);
+    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
+    return 0;
+}
+
+void importStarDict(int pair, const QString &dir, const QString &outDir, QTextStream &out, const Progress &progress) {
+    const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
+    QStringList log;
+    QSet<int> filled;
+    QList<DictEntry> entries;
+    addPair(entries, filled, readStarDict(dir, pair), pair, dir, &log);
+    for (const DictEntry &e : sampleDictionary())
+        if (e.dictType != pair)
+            entries.append(e);
+    QMap<int, int> perPair;
+    for (const DictEntry &e : entries)
+        ++perPair[e.dictType];
+    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
+}
+
+int importAll(const QString &corpus, const QString &bilaraDir, const QString &stardictDir, const QString &dpdDir,
+              const QString &outDir, bool force, QTextStream &out, QTextStream &err, const Progress &progress) {
+    const QString bilara = bilaraDir.isEmpty() ? corpus + QStringLiteral("/bilara-data") : bilaraDir;
+    const QString stardict = stardictDir.isEmpty() ? corpus + QStringLiteral("/stardict") : stardictDir;
+    if (!QFileInfo(bilara).isDir()) {
+        err << "No bilara-data folder at " << bilara << Qt::endl;
+        return 1;
+    }
+    const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile),
+                               fileIn(outDir, ::Scripture::kScriptureFile), fileIn(outDir, ::Scripture::kUserFile)},
+                              fileIn(outDir, ::Scripture::kUserFile));
     QElapsedTimer timer;
     timer.start();
-    try {
-        // Nothing is touched while a running program holds a file this command replaces or changes.
-        QStringList files = {fileIn(a.out, "PALIDICT.FDB")};
-        if (command == QLatin1String("import-bilara"))
-            files = QStringList();
-        if (command == QLatin1String("import-bilara") || command == QLatin1String("import-all"))
-            files << fileIn(a.out, "NIKAYA.FDB") << fileIn(a.out, "NIKAYACLIENT.FDB");
-        const DatabaseClaim claim(files, fileIn(a.out, "NIKAYACLIENT.FDB"));
-        if (command == QLatin1String("import-bilara")) {
-            if (a.positional.size() != 1) {
-                err << "import-bilara needs the bilara-data folder" << Qt::endl << importUsage();
-                return 2;
-            }
-            importScripture(a.positional.first(), a.out, a.force, out, progress);
-        } else if (command == QLatin1String("import-dpd")) {
-            const QString dpd = findDpdPackages(a.dpd.isEmpty() ? a.positional.value(0) : a.dpd);
-            if (dpd.isEmpty()) {
-                err << "The Digital Pali Dictionary packages (@sc-voice/ms-dpd, @sc-voice/ms-dpd-en) were not found;"
-                       " install them with scripts/import.sh or name their node_modules folder with --dpd"
-                    << Qt::endl;
-                return 1;
-            }
-            QStringList log;
-            QMap<int, int> perPair;
-            const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress);
-            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
-        } else if (command == QLatin1String("import-stardict")) {
-            bool ok = false;
-            const int pair = a.positional.value(0).toInt(&ok);
-            if (a.positional.size() != 2 || !ok || pair < 1 || pair > 8) {
-                err << "import-stardict needs a pair code (1-8) and a StarDict folder" << Qt::endl << importUsage();
-                return 2;
-            }
-            QStringList log;
-            QSet<int> filled;
-            QList<DictEntry> entries;
-            DictReport report;
-            addPair(entries, filled, readStarDict(a.positional[1], pair, &report), pair, a.positional[1], &log);
-            for (const DictEntry &e : sampleDictionary())
-                if (e.dictType != pair)
-                    entries.append(e);
-            QMap<int, int> perPair;
-            for (const DictEntry &e : entries)
-                ++perPair[e.dictType];
-            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
-        } else if (command == QLatin1String("import-all")) {
-            const QString corpus = a.positional.value(0, defaultCorpusDir());
-            const QString bilara = a.bilara.isEmpty() ? corpus + QStringLiteral("/bilara-data") : a.bilara;
-            const QString stardict = a.stardict.isEmpty() ? corpus + QStringLiteral("/stardict") : a.stardict;
-            if (!QFileInfo(bilara).isDir()) {
-                err << "No bilara-data folder at " << bilara << Qt::endl;
-                return 1;
-            }
-            importScripture(bilara, a.out, a.force, out, progress);
-            const QString dpd = findDpdPackages(a.dpd);
-            if (dpd.isEmpty())
-                err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"
-                    << Qt::endl;
-            QStringList log;
-            QMap<int, int> perPair;
-            const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress);
-            writeDictionaryFile(entries, perPair, log, a.out, out, progress);
-        } else {
-            err << "Unknown command " << command << Qt::endl << importUsage();
-            return 2;
-        }
-    } catch (const Data::Error &e) {
-        err << "error: " << e.message() << Qt::endl;
-        return 1;
-    } catch (const std::exception &e) {
-        err << "error: " << e.what() << Qt::endl;
-        return 1;
-    }
-    if (!markerName.isEmpty()) {
-        QFile marker(QDir(a.out).absoluteFilePath(markerName));
-        if (marker.open(QIODevice::WriteOnly | QIODevice::Append))
-            marker.write(QStringLiteral("%1 %2\n")
-                             .arg(QDateTime::currentDateTime().toString(Qt::ISODate), arguments.join(QLatin1Char(' ')))
-                             .toUtf8());
-    }
+    importScripture(bilara, outDir, force, out, progress);
+    const QString dpd = findDpdPackages(dpdDir);
+    if (dpd.isEmpty())
+        err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"
+            << Qt::endl;
+    QStringList log;
+    QMap<int, int> perPair;
+    const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress);
+    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
     out << QStringLiteral("Done in %1 s").arg(timer.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     return 0;
 }

@@ -25,17 +25,15 @@ struct DictionarySources {
 QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList *log = nullptr,
                                   QMap<int, int> *perPair = nullptr, const Progress &progress = {});
 
-// A Progress that writes one line per step and a percentage as it goes, to stderr.
-Progress consoleProgress();
-
-bool isImportCommand(const QString &command);
-QString importUsage();
-
-// Runs "import-bilara", "import-dpd", "import-stardict" or "import-all" with its arguments (the
-// command first), reporting progress through progress (consoleProgress() when empty). After a
-// successful import it writes the file markerName (when given) into the output folder, so that a
-// rebuild of the sample leaves the imported files alone. Returns the process exit code.
-int runImportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, const Progress &progress = {},
-                     const QString &markerName = {});
+// The import commands (their command line is in CommandLine.cpp). Each first claims the files it replaces or
+// changes in outDir, so nothing is touched while a running program holds one, and throws Data::Error or
+// Fb::Error when it fails; the ones returning int give 1 for a missing source (said on err), 0 when done.
+void importBilara(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
+                  const Progress &progress);
+int importDpd(const QString &nodeModules, const QString &outDir, QTextStream &out, QTextStream &err,
+              const Progress &progress);
+void importStarDict(int pair, const QString &dir, const QString &outDir, QTextStream &out, const Progress &progress);
+int importAll(const QString &corpus, const QString &bilaraDir, const QString &stardictDir, const QString &dpdDir,
+              const QString &outDir, bool force, QTextStream &out, QTextStream &err, const Progress &progress);
 
 } // namespace Data::Import
