@@ -195,6 +195,9 @@ bool TfrmFocusEdit::start(const QString &pageText, const Reader::ContentRow &sut
     ds.setValue(Notes::NAME_SUT_VIE, sutta.nameVie);
     ds.setValue(Notes::NAME_SUT_PAL, sutta.namePal);
     ds.setValue(Notes::NAME_SUT_ENG, sutta.nameEng);
+    // The passage goes into the view before the dialog is first shown: a web view that begins to render while its
+    // window is being shown has the toolkit remake that window, and the remade window is no longer modal.
+    ebContentFocus->loadHtml(Notes::focusPageBytes(vFocusS));
     return true;
 }
 
@@ -209,7 +212,6 @@ void TfrmFocusEdit::showEvent(QShowEvent *event) {
 void TfrmFocusEdit::FormShow() {
     if (m_pending && !vFocusS.trimmed().isEmpty()) {
         const QByteArray bytes = Notes::focusPageBytes(vFocusS);
-        ebContentFocus->loadHtml(bytes);
         m_clients.qryFocus->setValue(Notes::TEXT_FOC, bytes);
         m_clients.qryFocus->setValue(Notes::NAME_FOC, Notes::defaultFocusTitle(bytes));
     }
