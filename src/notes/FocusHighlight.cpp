@@ -406,9 +406,13 @@ void TfrmFocusHighlight::showEvent(QShowEvent *event) {
 
 void TfrmFocusHighlight::FormShow() {
     if (QScreen *screen = this->screen()) {
+        // On a screen smaller than the designed size the window shrinks to fit rather than hang over both edges.
+        const QRect available = screen->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        resize(size().boundedTo(available.size() - frameExtra).expandedTo(minimumSizeHint()));
         QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        frame.moveCenter(available.center());
+        move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
     }
     ApplyInterfaceFontToChildren(this);
     LoadFocusHighLight();
