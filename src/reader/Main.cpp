@@ -25,11 +25,16 @@
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
 #include "localization/Localization.h"
+#include "notes/Favourites.h"
+#include "notes/FocusEdit.h"
+#include "notes/FocusHighlight.h"
+#include "notes/dmClients.h"
 #include "registry/Registry.h"
 #include "scripture/PageBuilder.h"
 #include "scripture/Scripture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,6 +60,12 @@ const QString kHideNumbersVie = QStringLiteral("Ẩn thứ tự bài kinh");
 const QString kHideNumbersEng = QStringLiteral("Hide number of sutta");
 const QString kShowNumbersVie = QStringLiteral("Hiện thứ tự bài kinh");
 const QString kShowNumbersEng = QStringLiteral("Show number of sutta");
+const QString kUnmarkVie = QStringLiteral("Bỏ dấu quan tâm");
+const QString kUnmarkEng = QStringLiteral("Unimportant");
+const QString kMarkVie = QStringLiteral("Đánh dấu cần quan tâm");
+const QString kMarkEng = QStringLiteral("Important");
+const QString kClientsClosedVie = QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!");
+const QString kClientsClosedEng = QStringLiteral("Client database is not open!");
 
 // The window is only made once the scripture module has opened its database.
 TfrmNikayaDM *dm() {
@@ -64,6 +75,12 @@ TfrmNikayaDM *dm() {
 // Where the language files and the toolkit's translations lie: beside the databases.
 QString programFolder() {
     return GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+}
+
+// The user database, when it opened at start-up.
+TfrmClientsDM *openClients() {
+    TfrmClientsDM *c = Modules::clientsDM();
+    return c && c->vIsOKClients ? c : nullptr;
 }
 
 int nameColumn(int aLang) {
@@ -88,6 +105,10 @@ void TfrmMain::FormCreate() {
     FillSkinList();
     FillLanguageList();
     InitReader();
+    // Favourite markers: read once per tree load, then set on each row as it arrives.
+    auto markers = std::make_shared<Notes::FavouriteMarkers>(Modules::clientsDM());
+    qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
+    qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) { markers->calcFields(row); };
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
     LoadContentData();
@@ -212,6 +233,8 @@ void TfrmMain::LoadNikayaTree() {
     const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
                                         nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
     QList<Reader::TreeRow> rows;
+    if (qryTreeSutasBeforeOpen)
+        qryTreeSutasBeforeOpen();
     try {
         rows = Reader::fetchTreeRows(dm()->dbNikaya, dm()->trNikaya, sql, vNikayaBook, Reader::searchTextParam(filter),
                                      qryTreeSutasCalcFields);
@@ -606,6 +629,71 @@ void TfrmMain::updateActions() {
     const bool other = row && row->hasOtherContent == 1 && vietnamese;
     acOtherTranslate->setVisible(other);
     acOtherTranslate->setEnabled(other);
+
+    const bool clients = openClients() != nullptr;
+    acOrganization->setEnabled(clients);
+    // A highlight belongs to a sutta: a chapter's page has none to keep it under.
+    acFocusHighlight->setEnabled(clients && m_content.valid && ebContent->hasSelection());
+    acFavSutta->setEnabled(clients);
+    const bool favourite = row && (row->favSutta == 1 || row->favSutta == 2);
+    acFavSutta->setText(favourite ? trText(kUnmarkVie, kUnmarkEng) : trText(kMarkVie, kMarkEng));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's notes
+
+void TfrmMain::acFavSuttaExecute() {
+    TfrmClientsDM *clients = openClients();
+    const Reader::TreeRow *row = currentTreeRow();
+    // A chapter has no mark of its own.
+    if (!clients || !row || row->isNode() || !m_content.valid)
+        return;
+    const int idNic = row->idNic;
+    try {
+        Notes::toggleFavourite(*clients, m_content);
+    } catch (const Fb::Error &e) {
+        showError(e.message());
+        return;
+    }
+    // Every marker is read again; the same sutta stays selected, and its page as the reader left it.
+    m_contentOpen = false;
+    LoadNikayaTree();
+    LocateSutta(idNic);
+    m_contentOpen = true;
+    const Reader::TreeRow *now = currentTreeRow();
+    if (!now || now->idNic != m_content.idNic)
+        openContentForCurrentRow();
+    updateActions();
+}
+
+void TfrmMain::acFocusHighlightExecute() {
+    if (TfrmClientsDM *clients = openClients())
+        TfrmFocusEdit::Capture(*clients, *this, this);
+}
+
+void TfrmMain::acOrganizationExecute() {
+    TfrmClientsDM *clients = openClients();
+    if (!clients) {
+        Dialogs::plainMessage(trText(kClientsClosedVie, kClientsClosedEng));
+        return;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmFocusHighlight")) {
+            if (w->isMinimized())
+                w->showNormal();
+            // Brought to the front too: behind the main window it would seem not to open at all.
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    try {
+        auto *browser = new TfrmFocusHighlight(*clients, *this, this);
+        browser->setObjectName(QStringLiteral("frmFocusHighlight"));
+        browser->show();
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The highlights window could not be opened:" << e.what();
+    }
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {

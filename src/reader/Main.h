@@ -126,6 +126,8 @@ public:
     // Computes a tree row's calculated fields (the favourite marker) as the rows arrive; the
     // favourites feature installs it. Without it every marker is 0.
     Reader::CalcFieldsHook qryTreeSutasCalcFields;
+    // Runs once before each tree load, so the markers are read with one query per load, not one per row.
+    std::function<void()> qryTreeSutasBeforeOpen;
     // Hands a web address to the desktop; tests replace it.
     std::function<void(const QUrl &)> openExternalUrl;
 
@@ -198,6 +200,10 @@ protected:
 private slots:
     void acExitExecute();
     void tiMainTrayClick(QSystemTrayIcon::ActivationReason reason);
+    // The user's notes: favourite mark, highlight capture, highlights browser.
+    void acFavSuttaExecute();
+    void acFocusHighlightExecute();
+    void acOrganizationExecute();
 
 private:
     void FormCreate();

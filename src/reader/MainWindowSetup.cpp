@@ -80,7 +80,7 @@ const Command kCommands[] = {
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", Pending, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
-     "", Pending, 1130},
+     "", 0, 1130},
     {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
     {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
     // Content
@@ -109,7 +109,7 @@ const Command kCommands[] = {
     {&TfrmMain::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
      "", 0, 1290},
     {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
-     nullptr, "", Pending, 1300},
+     nullptr, "", 0, 1300},
     {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...", "Content", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", Pending, 1310},
     // TreeSutas
@@ -117,8 +117,7 @@ const Command kCommands[] = {
     {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
     {&TfrmMain::acShowIndexSutas, "acShowIndexSutas", "Hiển thị STT", "TreeSutas", "", nullptr, nullptr, "", Checkable,
      1340},
-    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", Pending,
-     1350},
+    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", 0, 1350},
     {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
     {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
     {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
@@ -230,6 +229,9 @@ void TfrmMain::createActions() {
         TfrmSearchSutas::acSearchSutasExecute(*this, Modules::nikayaDM()->dbNikaya, Modules::nikayaDM()->trNikaya,
                                               this);
     });
+    connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
+    connect(acFocusHighlight, &QAction::triggered, this, &TfrmMain::acFocusHighlightExecute);
+    connect(acOrganization, &QAction::triggered, this, &TfrmMain::acOrganizationExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
     connect(acOption, &QAction::triggered, this, &TfrmMain::acOptionExecute);
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);

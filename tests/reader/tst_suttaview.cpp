@@ -398,7 +398,8 @@ void TestSuttaView::commands_data() {
     row("acGetWord", "Xem từ điển...", "Content", "", "", false);
     row("acExpandTree", "Mở rộng", "TreeSutas", "", "", true);
     row("acCollapseTree", "Thu gọn", "TreeSutas", "", "", true);
-    row("acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "", false);
+    // The favourite command's caption is made at run time: here the sutta shown is not a favourite.
+    row("acFavSutta", "Đánh dấu cần quan tâm", "TreeSutas", "", "", false);
     row("acNamePAL", "Pāli", "TreeSutas", "", "", true);
     row("acNameENG", "Anh", "TreeSutas", "", "", true);
     row("acNameVIE", "Việt", "TreeSutas", "", "", true);
