@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
@@ -561,9 +562,21 @@ bool HtmlView::onNavigationRequest(const QUrl &url, int type, bool isMainFrame) 
     return false;
 }
 
+QString HtmlView::commandLink(const QString &command) {
+    return QString::fromLatin1(kScheme) + QStringLiteral(":command/") + command;
+}
+
 void HtmlView::handOnClickedLink(const QUrl &url) {
     // Only a web address goes on; a file, mail or any other address is dropped here, whatever the owner would do.
+    // Our own command links are handed to the owner by name, checked against what commandLink() can make.
     const QString scheme = url.scheme();
+    if (scheme == QLatin1String(kScheme) && url.path().startsWith(QLatin1String("command/"))) {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9./-]{1,64}$"));
+        const QString command = url.path().mid(8);
+        if (name.match(command).hasMatch() && !url.hasQuery() && !url.hasFragment())
+            emit commandLinkClicked(command);
+        return;
+    }
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return;
     bool cancel = false;

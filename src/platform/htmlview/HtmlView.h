@@ -31,6 +31,9 @@ public:
     static void registerScheme();
     // The URL scheme the pages are served under.
     static QString schemeName();
+    // The address a page's link gives to ask its owner for a command by name (letters, digits, '-', '/' and
+    // '.'); a click on it is reported by commandLinkClicked() and goes nowhere.
+    static QString commandLink(const QString &command);
 
     // Loads a page from bytes, read as UTF-8 whatever the page declares. Each call gets a fresh URL, so loading
     // the same bytes again really reloads. The load is asynchronous: documentComplete() follows.
@@ -102,6 +105,8 @@ signals:
     // call. Nothing else is reported: our own loads, and page-made navigations (redirects, refreshes, forms,
     // frames), which are all refused.
     void beforeNavigate(const QUrl &url, bool *cancel);
+    // The user clicked a link made by commandLink(), in the page's main frame.
+    void commandLinkClicked(const QString &command);
     // A reload request (F5); cancelled unless the handler sets *cancel to false.
     void refreshRequested(bool *cancel);
     // Emitted in place of the engine's own context menu.

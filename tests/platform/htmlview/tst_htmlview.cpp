@@ -171,6 +171,8 @@ private slots:
     void pageNavigationsAreRefused();
     void clickedWebLinkIsHandedOnOnly_data();
     void clickedWebLinkIsHandedOnOnly();
+    void commandLinkIsReportedByName_data();
+    void commandLinkIsReportedByName();
     void anchorClickStaysInPage();
     void refreshIsCancelledUnlessAllowed();
     void contextMenuIsOurs();
@@ -525,6 +527,41 @@ void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
     QCOMPARE(view->url(), own);
     QVERIFY(plainText(*view).contains(QStringLiteral("stays")));
     QCOMPARE(findCount(*view, secret.word), 0);
+}
+
+void TestHtmlView::commandLinkIsReportedByName_data() {
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("reported"); // empty: nothing
+    QTest::newRow("command") << HtmlView::commandLink(QStringLiteral("content/2")) << QStringLiteral("content/2");
+    QTest::newRow("with a query") << HtmlView::commandLink(QStringLiteral("content/2")) + QStringLiteral("?x=1")
+                                  << QString();
+    QTest::newRow("odd characters") << HtmlView::commandLink(QStringLiteral("a%20b")) << QString();
+    QTest::newRow("our scheme, not a command") << HtmlView::schemeName() + QStringLiteral(":other/2") << QString();
+}
+
+void TestHtmlView::commandLinkIsReportedByName() {
+    QFETCH(QString, href);
+    QFETCH(QString, reported);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QSignalSpy commands(view, &HtmlView::commandLinkClicked);
+    QSignalSpy asked(view, &HtmlView::beforeNavigate);
+    const QByteArray html =
+        ("<p><a id=link style='font-size: 40px' href='" + href.toHtmlEscaped() + "'>go</a></p><p>stays</p>").toUtf8();
+    QVERIFY(loadAndWait(*view, html));
+    const QUrl own = view->url();
+    QTest::mouseClick(view->engineView()->focusProxy(), Qt::LeftButton, {},
+                      elementCentre(*view, QStringLiteral("link")));
+    if (!reported.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(commands.size(), 1, kTimeout);
+    graceWait();
+    QCOMPARE(commands.size(), reported.isEmpty() ? 0 : 1);
+    if (!reported.isEmpty())
+        QCOMPARE(commands.first().at(0).toString(), reported);
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(view->url(), own); // the page stays
 }
 
 void TestHtmlView::anchorClickStaysInPage() {
