@@ -39,6 +39,8 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <cmath>
+
 #include <memory>
 
 // Resources of a static library are registered by hand, from the global namespace.
@@ -458,6 +460,22 @@ void HtmlView::runScript(const QString &script, const std::function<void(const Q
         if (self && callback)
             callback(v);
     });
+}
+
+double HtmlView::scrollFraction() const {
+    const qreal height = m_page->contentsSize().height();
+    if (height <= 0)
+        return 0;
+    return qBound(0.0, double(m_page->scrollPosition().y() / height), 1.0);
+}
+
+void HtmlView::scrollToFraction(double fraction, const std::function<void()> &done) {
+    const double f = std::isfinite(fraction) ? qBound(0.0, fraction, 1.0) : 0.0;
+    runScript(QStringLiteral("window.scrollTo(0, %1 * document.documentElement.scrollHeight); 0").arg(f, 0, 'f', 6),
+              [done](const QVariant &) {
+                  if (done)
+                      done();
+              });
 }
 
 void HtmlView::showFindDialog() {

@@ -68,6 +68,12 @@ public:
     // Removes the spans markAll() added.
     void clearMarks(const std::function<void()> &callback = {});
 
+    // How far down the page the view is scrolled: the top of the view as a fraction of the document's height
+    // (0 at the top). Read from the engine's last report, without waiting.
+    double scrollFraction() const;
+    // Scrolls so that the top of the view stands at that fraction of the document's height; done follows.
+    void scrollToFraction(double fraction, const std::function<void()> &done = {});
+
     // A find bar under the page (Esc closes it).
     void showFindDialog();
     void hideFindDialog();

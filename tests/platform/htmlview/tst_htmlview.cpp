@@ -174,6 +174,7 @@ private slots:
     void commandLinkIsReportedByName_data();
     void commandLinkIsReportedByName();
     void anchorClickStaysInPage();
+    void scrollFractionRoundTrips();
     void refreshIsCancelledUnlessAllowed();
     void contextMenuIsOurs();
     void zoomReportsWhatItShows_data();
@@ -585,6 +586,30 @@ void TestHtmlView::anchorClickStaysInPage() {
     QCOMPARE(finished.size(), 0); // no new document, so the owner does not mark it twice
     QCOMPARE(done.size(), 0);
     QCOMPARE(view->url().fragment(), QStringLiteral("end"));
+}
+
+void TestHtmlView::scrollFractionRoundTrips() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QString body;
+    for (int i = 0; i < 400; ++i)
+        body += QStringLiteral("<p>line %1</p>").arg(i);
+    QVERIFY(loadAndWait(*view, body.toUtf8()));
+    QCOMPARE(view->scrollFraction(), 0.0);
+    bool done = false;
+    view->scrollToFraction(0.5, [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(view->scrollFraction() - 0.5) < 0.02, kTimeout);
+    const int y = eval(*view, QStringLiteral("window.scrollY")).toInt();
+    const int height = eval(*view, QStringLiteral("document.documentElement.scrollHeight")).toInt();
+    QVERIFY2(qAbs(double(y) / height - 0.5) < 0.02, qPrintable(QStringLiteral("%1 of %2").arg(y).arg(height)));
+    // Out of range and not a number: the ends and the top.
+    done = false;
+    view->scrollToFraction(std::nan(""), [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(*view, QStringLiteral("window.scrollY")).toInt(), 0, kTimeout);
 }
 
 void TestHtmlView::refreshIsCancelledUnlessAllowed() {
