@@ -118,6 +118,11 @@ const Command kCommands[] = {
     {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
     {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
     {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
+    // Reading history
+    {&TfrmMain::acBack, "acBack", "Quay lại", "Content", "Quay lại bài kinh đã đọc trước đó", "go-previous", nullptr,
+     "Alt+Left", 0, 1390},
+    {&TfrmMain::acForward, "acForward", "Đi tới", "Content", "Đi tới bài kinh đã đọc sau đó", "go-next", nullptr,
+     "Alt+Right", 0, 1400},
 };
 
 // The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
@@ -243,6 +248,8 @@ void TfrmMain::createActions() {
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
     connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
     connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
+    connect(acBack, &QAction::triggered, this, [this] { goBack(); });
+    connect(acForward, &QAction::triggered, this, [this] { goForward(); });
 }
 
 void TfrmMain::createTray() {
@@ -418,6 +425,14 @@ void TfrmMain::createRightPane() {
     connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
+    connect(ebContent, &HtmlView::commandLinkClicked, this, &TfrmMain::ebContentCommandLink);
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
+                if (button == Qt::BackButton)
+                    goBack();
+                else if (button == Qt::ForwardButton)
+                    goForward();
+            });
     connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
     connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
@@ -440,6 +455,8 @@ void TfrmMain::createMenus() {
 
     ppContent = new QMenu(this);
     ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addActions({acBack, acForward});
+    ppContent->addSeparator();
     ppContent->addAction(acFindDialog);
     ppContent->addSeparator();
     ppContent->addActions({acCopy, acSelectAll});
