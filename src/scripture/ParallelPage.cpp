@@ -61,7 +61,8 @@ QByteArray bodyOf(const QByteArray &page) {
 QByteArray pageHead() {
     // The literals "#FFFFF0", "Segoe UI" and "150%" are those the reader replaces by the user's settings.
     return "<html><head><meta charset=\"utf-8\"><style>\n"
-           ".vm-row { display: flex; gap: 1.5em; align-items: flex-start }\n"
+           ".vm-row { display: flex; gap: 1.5em; align-items: flex-start; content-visibility: auto; "
+           "contain-intrinsic-size: auto 2em }\n"
            ".vm-row > div { flex: 1 1 0; min-width: 0 }\n"
            ".vm-row p, .vm-row h1, .vm-row h2, .vm-row h3, .vm-row h4, .vm-row h5, .vm-row h6 { margin: 0.3em 0 }\n"
            ".vm-tr { opacity: 0.85 }\n"
