@@ -4,6 +4,7 @@
 #include "LinkPolicy.h"
 #include "OtherTranslation.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "about/About.h"
 #include "about/AboutLinks.h"
@@ -15,6 +16,7 @@
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "app/SettingsStore.h"
+#include "app/ToolkitLanguage.h"
 #include "app/dmNikaya.h"
 #include "dhammapada/PhapCu.h"
 #include "dhammapada/PopupNikaya.h"
@@ -57,6 +59,11 @@ const QString kShowNumbersEng = QStringLiteral("Show number of sutta");
 // The window is only made once the scripture module has opened its database.
 TfrmNikayaDM *dm() {
     return Modules::nikayaDM();
+}
+
+// Where the language files and the toolkit's translations lie: beside the databases.
+QString programFolder() {
+    return GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
 }
 
 int nameColumn(int aLang) {
@@ -118,7 +125,7 @@ void TfrmMain::bcbInterfaceChange(int index) {
 }
 
 void TfrmMain::FillLanguageList() {
-    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    const QString folder = programFolder();
     const QStringList names = InterfaceLanguage::setUp(*LanguageManager::instance(), folder);
     {
         const QSignalBlocker blocker(bcbLanguage);
@@ -144,7 +151,8 @@ void TfrmMain::acChangeLangExecute() {
     } catch (const Reg::Error &e) {
         showError(e.message());
     }
-    updateActions(); // captions made at run time follow at once
+    ToolkitLanguage::apply(GlobalInterfaceLang, programFolder()); // the print, save and message dialogs
+    updateActions();                                              // captions made at run time follow at once
 }
 
 void TfrmMain::FormShow() {
@@ -152,6 +160,7 @@ void TfrmMain::FormShow() {
     // Positioned before the window had its size: show the start row with the chapters above it.
     dbtSutas->scrollToTop();
     dbtSutas->scrollTo(dbtSutas->currentIndex());
+    dbtSutas->setFocus(); // the keys move through the suttas from the start, not the first button on a bar
     acChangeLang->trigger();
     dkLang->apply();
     ebContent->setZoomPercent(dm()->vZoomPercent);
@@ -196,13 +205,14 @@ void TfrmMain::InitReader() {
     default:
         break;
     }
-    btnMarginWidth->setText(QString::number(dm()->vMarginWidth));
+    m_suttaPane->showMarginWidth(dm()->vMarginWidth);
     vStartTime = QDateTime::currentDateTime();
     vRunTime = vStartTime;
 }
 
 void TfrmMain::LoadNikayaTree() {
-    const QString filter = edFilterSutta->text().trimmed();
+    m_loadedFilterText = edFilterSutta->text();
+    const QString filter = m_loadedFilterText.trimmed();
     const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
                                         nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
     QList<Reader::TreeRow> rows;
@@ -223,6 +233,9 @@ void TfrmMain::LoadNikayaTree() {
     if (target < 0 && !rows.isEmpty())
         target = 0; // the query stays on its first row
     dbtSutas->expandAll();
+    // A new load shows the tree from its top, chapters above the first sutta included, wherever the last
+    // collection was scrolled to.
+    dbtSutas->scrollToTop();
     if (target >= 0) {
         const QModelIndex idx = m_treeModel->indexOfRow(target, dbtSutas->treePosition());
         dbtSutas->setCurrentIndex(idx);
@@ -290,6 +303,8 @@ void TfrmMain::updateTreeColumn() {
     }
     const QModelIndex current = dbtSutas->currentIndex();
     dbtSutas->setTreePosition(first < 0 ? 0 : first);
+    if (m_nameColumnFitter)
+        m_nameColumnFitter->fit();
     if (current.isValid() && dbtSutas->isColumnHidden(current.column()))
         dbtSutas->selectionModel()->setCurrentIndex(current.siblingAtColumn(dbtSutas->treePosition()),
                                                     QItemSelectionModel::NoUpdate);
@@ -385,7 +400,9 @@ void TfrmMain::edFilterSuttaKeyUp(int key) {
         moveTreeRow(-1);
         return;
     default:
-        LoadContentData();
+        // Keys that leave the text as it is (Shift, Ctrl, Tab, Home, the arrows ...) leave the tree too.
+        if (edFilterSutta->text() != m_loadedFilterText)
+            LoadContentData();
     }
 }
 
@@ -413,6 +430,17 @@ void TfrmMain::ViewSutta(int aLang) {
     m_pageSutta = content.isEmpty() ? 0 : m_content.idNic;
     m_pageSettled = false;
     ++m_placeSerial;
+    // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
+    QString title, address;
+    if (row) {
+        title = (aLang == 0 || aLang == Reader::kParallel) ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
+        if (QAbstractButton *collection = m_collectionGroup->button(vNikayaBook))
+            address = collection->text();
+        if (!row->isNode() && row->numberNic > 0)
+            address += QLatin1Char(' ') + QString::number(row->numberNic);
+    }
+    ebContent->setDocumentTitle(title);
+    ebContent->setDocumentAddress(address.trimmed());
     FIsStartPage = true;
     ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
     FIsStartPage = false;
@@ -438,7 +466,7 @@ void TfrmMain::SetMarginWidth(int width) {
     SettingsStore::WriteMarginWidth(width);
     dm()->vMarginWidth = width;
     ViewSutta(dm()->vLanguageSutta);
-    btnMarginWidth->setText(QString::number(width));
+    m_suttaPane->showMarginWidth(width);
 }
 
 void TfrmMain::zoomBy(int step) {

@@ -32,7 +32,8 @@ class SuttaViewPane;
 
 namespace Reader {
 class CollectionTreeModel;
-}
+class NameColumnFitter;
+} // namespace Reader
 
 class TfrmMain : public QMainWindow, public ReaderHost {
     Q_OBJECT
@@ -108,6 +109,7 @@ public:
     QToolButton *btnPali = nullptr;
     QToolButton *btnViet = nullptr;
     QToolButton *btnEng = nullptr;
+    QToolButton *btnParallel = nullptr;
     QToolButton *btnMarginWidth = nullptr;
     QToolButton *btnFocusHighlight = nullptr;
     QToolButton *btnOtherTranslate = nullptr;
@@ -252,8 +254,10 @@ private:
     void showError(const QString &text);
 
     Reader::CollectionTreeModel *m_treeModel = nullptr;
+    Reader::NameColumnFitter *m_nameColumnFitter = nullptr;
     Reader::ContentRow m_content;
-    bool m_contentOpen = true; // false while LoadContentData reloads the tree
+    bool m_contentOpen = true;  // false while LoadContentData reloads the tree
+    QString m_loadedFilterText; // the filter box's text when the tree was last loaded
     QButtonGroup *m_collectionGroup = nullptr;
     SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;

@@ -4,6 +4,7 @@
 
 #include "CollectionTreeModel.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
 #include "app/WidgetHelpers.h"
@@ -177,10 +178,20 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     splMain->addWidget(m_suttaPane);
     splMain->setStretchFactor(0, 0);
     splMain->setStretchFactor(1, 1);
-    splMain->setSizes({320, 686});
+    splMain->setSizes({Reader::storedTreePaneWidth(), 686});
+    // The pane keeps the width the reader drags it to, from one start to the next.
+    auto *keepTreeWidth = new QTimer(this);
+    keepTreeWidth->setSingleShot(true);
+    keepTreeWidth->setInterval(500);
+    connect(keepTreeWidth, &QTimer::timeout, this, [this] { Reader::storeTreePaneWidth(splMain->sizes().value(0)); });
+    connect(splMain, &QSplitter::splitterMoved, keepTreeWidth, qOverload<>(&QTimer::start));
     setCentralWidget(splMain);
     createMenus();
     createLanguageController();
+    // Every control on the bars can be reached with Tab and shows when it has the focus.
+    WidgetHelpers::reachByTab(barMenu);
+    WidgetHelpers::reachByTab(barContent);
+    setStyleSheet(WidgetHelpers::focusMarkStyle());
 
     // The program's state-dependent command states are refreshed here and on a short idle timer.
     m_idleTimer = new QTimer(this);
@@ -384,6 +395,8 @@ void TfrmMain::createLeftPane(QWidget *pane) {
     header->resizeSection(CollectionTreeModel::ColNumber, 35);
     header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
     header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
+    m_nameColumnFitter = new Reader::NameColumnFitter(
+        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
     dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
     dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
     updateTreeColumn();
@@ -420,6 +433,7 @@ void TfrmMain::createRightPane() {
     btnPali = m_suttaPane->btnPali;
     btnViet = m_suttaPane->btnViet;
     btnEng = m_suttaPane->btnEng;
+    btnParallel = m_suttaPane->btnParallel;
     ebContent = m_suttaPane->ebContent;
 
     connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
@@ -504,14 +518,30 @@ void TfrmMain::createLanguageController() {
 
     for (int i = 0; i < 5; ++i)
         dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
-    dkLang->add(25, btnPali, "toolTip");
-    dkLang->add(26, btnViet, "toolTip");
-    dkLang->add(27, btnEng, "toolTip");
-    dkLang->add(28, btnPali, "text");
-    dkLang->add(29, btnViet, "text");
-    dkLang->add(30, btnEng, "text");
-    dkLang->add(31, btnMarginWidth, "toolTip");
-    dkLang->add(32, btnFocusHighlight, "text");
+    // The content row's buttons show their commands' texts.
+    // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
+    const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};
+    const quint32 hintNumbers[] = {25, 26, 27, 35}, captionNumbers[] = {28, 29, 30, 36};
+    for (int i = 0; i < SuttaViewPane::kLanguageButtons; ++i) {
+        const QString name = languageButtons[i]->objectName();
+        dkLang->add(hintNumbers[i], m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
+        dkLang->add(captionNumbers[i], m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+    }
+    QAction *margin = m_suttaPane->marginAction();
+    dkLang->add(
+        31,
+        [margin](const QString &t) {
+            margin->setToolTip(t);
+            margin->setText(t);
+        },
+        margin->toolTip(), "btnMarginWidth.toolTip");
+    dkLang->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
+    dkLang->add(
+        33, [this](const QString &t) { ebContent->setPrintHeaderFooter(t, ebContent->printFooter()); },
+        ebContent->printHeader(), "ebContent.printHeader");
+    dkLang->add(
+        34, [this](const QString &t) { ebContent->setPrintHeaderFooter(ebContent->printHeader(), t); },
+        ebContent->printFooter(), "ebContent.printFooter");
 
     for (const Command &c : kCommands) {
         QAction *a = this->*c.member;

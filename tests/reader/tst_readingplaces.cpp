@@ -3,6 +3,7 @@
 #include "ReaderTestSupport.h"
 
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace ReaderTest;
@@ -35,6 +36,7 @@ private slots:
     void backAndForwardAcrossCollections();
     void keysAndSideButtonsWalk();
     void placeInPageSurvivesRestart();
+    void parallelModeFromTheBar();
 };
 
 void TestReadingPlaces::backAndForwardAcrossCollections() {
@@ -156,6 +158,34 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     QTest::qWait(500);
     QCOMPARE(w->ebContent->scrollFraction(), 0.0);
+}
+
+void TestReadingPlaces::parallelModeFromTheBar() {
+    Session s;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acMN->trigger();
+    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QVERIFY(w->LocateSutta(40));
+    QVERIFY(done.wait(kTimeout) || !done.isEmpty());
+    done.clear();
+    w->btnParallel->click();
+    QCOMPARE(s.dm()->vLanguageSutta, Reader::kParallel);
+    QVERIFY(w->btnParallel->isChecked() && !w->btnViet->isChecked());
+    QCOMPARE(storedOption(QStringLiteral("LanguageSutta")).toInt(), Reader::kParallel);
+    QVERIFY(done.wait(kTimeout) || !done.isEmpty());
+    // The sample's pages have no segment ids: the Pali, then its Vietnamese translation, on one page.
+    const QString text = plainText(w->ebContent);
+    const Reader::ContentRow &row = w->qryNikayaSutas();
+    const qsizetype pali = text.indexOf(row.namePal), vie = text.indexOf(row.nameVie);
+    QVERIFY2(pali >= 0 && vie > pali, qPrintable(text.left(300)));
+    // The next start opens in the same mode, the tree naming the suttas in Pali.
+    s.window.reset();
+    s.dm()->vLanguageSutta = storedOption(QStringLiteral("LanguageSutta")).toInt();
+    w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->btnParallel->isChecked());
+    QVERIFY(w->nameColumnShown(Reader::NamePali));
 }
 
 QTEST_MAIN(TestReadingPlaces)

@@ -476,13 +476,13 @@ void TestSuttaView::composition() {
     QStringList bar;
     for (QAction *a : w->barContent->actions()) {
         QWidget *wid = w->barContent->widgetForAction(a);
-        const QString n = qobject_cast<QWidgetAction *>(a) ? wid->objectName() : a->objectName();
+        const QString n = wid && !wid->objectName().isEmpty() ? wid->objectName() : a->objectName();
         if (!n.isEmpty())
             bar << n;
     }
     QCOMPARE(bar, (QStringList{"acFindDialog", "acCopy", "acSelectAll", "acPrint", "acPrintPreview", "acSave",
-                               "acZoomIn", "acZoomOut", "btnMarginWidth", "btnFocusHighlight", "acOtherTranslate",
-                               "btnPali", "btnViet", "btnEng"}));
+                               "acZoomIn", "acZoomOut", "btnMarginWidth", "btnFocusHighlight", "btnOtherTranslate",
+                               "btnPali", "btnViet", "btnEng", "btnParallel"}));
     QCOMPARE(w->btnMarginWidth->width(), 50);
     QCOMPARE(w->btnFocusHighlight->width(), 100);
     QCOMPARE(w->btnFocusHighlight->text(), QString::fromUtf8("Đánh dấu..."));
