@@ -118,6 +118,11 @@ const Command kCommands[] = {
     {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
     {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
     {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
+    // Reading history
+    {&TfrmMain::acBack, "acBack", "Quay lại", "Content", "Quay lại bài kinh đã đọc trước đó", "go-previous", nullptr,
+     "Alt+Left", 0, 1390},
+    {&TfrmMain::acForward, "acForward", "Đi tới", "Content", "Đi tới bài kinh đã đọc sau đó", "go-next", nullptr,
+     "Alt+Right", 0, 1400},
 };
 
 // The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
@@ -256,6 +261,8 @@ void TfrmMain::createActions() {
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
     connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
     connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
+    connect(acBack, &QAction::triggered, this, [this] { goBack(); });
+    connect(acForward, &QAction::triggered, this, [this] { goForward(); });
 }
 
 void TfrmMain::createTray() {
@@ -428,11 +435,20 @@ void TfrmMain::createRightPane() {
     btnPali = m_suttaPane->btnPali;
     btnViet = m_suttaPane->btnViet;
     btnEng = m_suttaPane->btnEng;
+    btnParallel = m_suttaPane->btnParallel;
     ebContent = m_suttaPane->ebContent;
 
     connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
+    connect(ebContent, &HtmlView::commandLinkClicked, this, &TfrmMain::ebContentCommandLink);
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
+                if (button == Qt::BackButton)
+                    goBack();
+                else if (button == Qt::ForwardButton)
+                    goForward();
+            });
     connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
     connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
@@ -455,6 +471,8 @@ void TfrmMain::createMenus() {
 
     ppContent = new QMenu(this);
     ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addActions({acBack, acForward});
+    ppContent->addSeparator();
     ppContent->addAction(acFindDialog);
     ppContent->addSeparator();
     ppContent->addActions({acCopy, acSelectAll});
@@ -503,11 +521,13 @@ void TfrmMain::createLanguageController() {
     for (int i = 0; i < 5; ++i)
         dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
     // The content row's buttons show their commands' texts.
-    const QToolButton *languageButtons[3] = {btnPali, btnViet, btnEng};
-    for (int i = 0; i < 3; ++i) {
+    // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
+    const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};
+    const quint32 hintNumbers[] = {25, 26, 27, 35}, captionNumbers[] = {28, 29, 30, 36};
+    for (int i = 0; i < SuttaViewPane::kLanguageButtons; ++i) {
         const QString name = languageButtons[i]->objectName();
-        dkLang->add(25 + quint32(i), m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
-        dkLang->add(28 + quint32(i), m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+        dkLang->add(hintNumbers[i], m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
+        dkLang->add(captionNumbers[i], m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
     }
     QAction *margin = m_suttaPane->marginAction();
     dkLang->add(
