@@ -14,8 +14,27 @@ CREATE TABLE DICT_WORDS (
     CONSTRAINT PK_DICT_WORDS PRIMARY KEY (DICT_TYPE, WORD_NAME)
 );
 
-CREATE INDEX IX_DICT_WORDS_SORT ON DICT_WORDS (DICT_TYPE, SORT_KEY);
 CREATE INDEX IX_DICT_WORDS_KEY ON DICT_WORDS (DICT_TYPE, WORD_KEY);
+
+-- The headwords of each pair in display order (WORD_ORDER counts from 1 per pair), filled by the data tool
+-- after DICT_WORDS, in that order. A re-read of the word list walks this narrow table instead of sorting the
+-- pair: the first rows come at once, and a list read to its end costs one pass.
+CREATE TABLE DICT_LIST (
+    DICT_TYPE       INTEGER NOT NULL,
+    WORD_ORDER      INTEGER NOT NULL,
+    WORD_NAME       VARCHAR(63) NOT NULL,
+    CONSTRAINT PK_DICT_LIST PRIMARY KEY (DICT_TYPE, WORD_ORDER)
+);
+
+-- Inflected Pali forms and the headwords they come from (the Digital Pali Dictionary's inflection index).
+--   FORM_KEY   the form in lower case with the niggahita written U+1E41, whichever spelling the source used
+--   WORD_RANK  the order of the headwords of one form, the most likely first
+CREATE TABLE DICT_INFLECTIONS (
+    FORM_KEY        VARCHAR(63) NOT NULL,
+    WORD_NAME       VARCHAR(63) NOT NULL,
+    WORD_RANK       INTEGER NOT NULL,
+    CONSTRAINT PK_DICT_INFLECTIONS PRIMARY KEY (FORM_KEY, WORD_NAME)
+);
 
 SET TERM ^ ;
 
@@ -24,11 +43,12 @@ CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
 RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER)
 AS
 BEGIN
-    FOR SELECT W.WORD_NAME, W.DICT_TYPE
-        FROM DICT_WORDS W
-        WHERE W.DICT_TYPE = :A_DICT
-        ORDER BY W.SORT_KEY, W.WORD_NAME
-        INTO :WORD_NAME, :DICT_TYPE
+    DICT_TYPE = A_DICT;
+    FOR SELECT L.WORD_NAME
+        FROM DICT_LIST L
+        WHERE L.DICT_TYPE = :A_DICT
+        ORDER BY L.DICT_TYPE, L.WORD_ORDER
+        INTO :WORD_NAME
     DO
         SUSPEND;
 END^
@@ -77,6 +97,25 @@ BEGIN
                WHERE W.DICT_TYPE = :TYPE_DICT AND W.WORD_KEY = UPPER(:A_WORD))) THEN
         RESULT = 1;
     SUSPEND;
+END^
+
+-- The headwords of pair A_DICT that the inflected form A_FORM comes from, most likely first. Either spelling
+-- of the niggahita finds the form.
+CREATE PROCEDURE SP_GET_INFLECTED_WORDS (A_DICT INTEGER, A_FORM VARCHAR(63))
+RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER)
+AS
+    DECLARE VARIABLE FORM_KEY VARCHAR(63);
+BEGIN
+    FORM_KEY = REPLACE(REPLACE(LOWER(TRIM(A_FORM)), 'ṃ', 'ṁ'), 'Ṃ', 'ṁ');
+    DICT_TYPE = A_DICT;
+    FOR SELECT I.WORD_NAME
+        FROM DICT_INFLECTIONS I
+        WHERE I.FORM_KEY = :FORM_KEY
+          AND EXISTS(SELECT 1 FROM DICT_WORDS W WHERE W.DICT_TYPE = :A_DICT AND W.WORD_NAME = I.WORD_NAME)
+        ORDER BY I.WORD_RANK, I.WORD_NAME
+        INTO :WORD_NAME
+    DO
+        SUSPEND;
 END^
 
 SET TERM ; ^

@@ -1,0 +1,127 @@
+#include "WordListModel.h"
+
+#include <QElapsedTimer>
+
+namespace Dictionary {
+
+WordListModel::WordListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+WordListModel::~WordListModel() {
+    releaseStatements();
+}
+
+void WordListModel::releaseStatements() {
+    closeCursor();
+    m_statements.clear();
+}
+
+void WordListModel::closeCursor() {
+    if (m_cursor) {
+        try {
+            m_cursor->close();
+        } catch (const Fb::Error &) {
+            // the cursor is gone either way
+        }
+    }
+    m_cursor = nullptr;
+}
+
+void WordListModel::open(Fb::Database &db, Fb::Transaction &tr, const QString &sql, const QVariantMap &params) {
+    QElapsedTimer timer;
+    timer.start();
+    beginResetModel();
+    closeCursor();
+    m_rows.clear();
+    try {
+        std::shared_ptr<Fb::Statement> &st = m_statements[sql];
+        if (!st) {
+            auto prepared = std::make_shared<Fb::Statement>(db, tr);
+            prepared->prepare(sql);
+            st = prepared;
+        }
+        st->clearParams();
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            st->setParam(it.key(), it.value());
+        st->execute();
+        m_cursor = st.get();
+        m_rows = readRows(kPageSize);
+    } catch (...) {
+        m_statements.remove(sql);
+        m_cursor = nullptr;
+        m_rows.clear();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    m_lastOpenMs = double(timer.nsecsElapsed()) / 1e6;
+}
+
+void WordListModel::setRows(const QList<Row> &rows) {
+    beginResetModel();
+    closeCursor();
+    m_rows = rows;
+    endResetModel();
+}
+
+void WordListModel::clear() {
+    setRows({});
+}
+
+QList<WordListModel::Row> WordListModel::readRows(int count) {
+    QList<Row> rows;
+    while (m_cursor && rows.size() < count) {
+        if (!m_cursor->fetch()) {
+            m_cursor = nullptr; // the engine closed the cursor at its end
+            break;
+        }
+        rows.append(
+            {m_cursor->asString(QStringLiteral("WORD_NAME")), int(m_cursor->asInt(QStringLiteral("DICT_TYPE")))});
+    }
+    return rows;
+}
+
+int WordListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant WordListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+        return m_rows.at(index.row()).wordName;
+    return {};
+}
+
+bool WordListModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && m_cursor;
+}
+
+void WordListModel::fetchMore(const QModelIndex &parent) {
+    if (parent.isValid() || !m_cursor)
+        return;
+    // Rows are read before the view is told, so it is told once, of what really came.
+    const QList<Row> fresh = readRows(kPageSize * 4);
+    if (fresh.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(fresh.size()) - 1);
+    m_rows += fresh;
+    endInsertRows();
+}
+
+bool WordListModel::fetchUpTo(int row) {
+    while (row >= m_rows.size() && m_cursor)
+        fetchMore();
+    return row >= 0 && row < m_rows.size();
+}
+
+int WordListModel::findWord(const QString &name) {
+    for (int i = 0;; ++i) {
+        if (i >= m_rows.size() && !fetchUpTo(i))
+            return -1;
+        if (m_rows.at(i).wordName == name)
+            return i;
+    }
+}
+
+} // namespace Dictionary
