@@ -100,7 +100,7 @@ void WordListModel::fetchMore(const QModelIndex &parent) {
     if (parent.isValid() || !m_cursor)
         return;
     // Rows are read before the view is told, so it is told once, of what really came.
-    const QList<Row> fresh = readRows(kPageSize * 4);
+    const QList<Row> fresh = readRows(kPageSize * 8);
     if (fresh.isEmpty())
         return;
     const int first = int(m_rows.size());

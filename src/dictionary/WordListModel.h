@@ -19,7 +19,9 @@ public:
         QString wordName;
         int dictType = 0;
     };
-    static constexpr int kPageSize = 64;
+    // The first page is a little more than a screen: the list statement filters the rows its procedure returns,
+    // so every row it asks for beyond the last match costs a pass over the rest of the pair.
+    static constexpr int kPageSize = 32;
 
     explicit WordListModel(QObject *parent = nullptr);
     ~WordListModel() override;
