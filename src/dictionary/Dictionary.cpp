@@ -488,6 +488,9 @@ void TfrmDictionary::SearchingText(const QString &AText) {
         return;
     }
     m_stems.clear();
+    // The reader may have set the pair directly: the submenu names the pair listed.
+    if (isPairCode(vTypeDict))
+        bsiDicts->setText(GetDictionaryCaption(vTypeDict, currentLanguage()));
     LoadWordList();
 }
 

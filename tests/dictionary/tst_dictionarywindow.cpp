@@ -301,6 +301,7 @@ void TestDictionaryWindow::lookUpFromTheReader() {
     DictionaryLookup::lookUpWord(nullptr, 1, QString());
     QVERIFY(!w->isMinimized());
     QCOMPARE(w->vTypeDict, 6);
+    QCOMPARE(w->bsiDicts->text(), QStringLiteral("Việt-Pāli"));
     QCOMPARE(w->qryWords->rowCount(), 18);
     // A word longer than any headword and one with SQL wildcards are plain text to the look-up.
     DictionaryLookup::lookUpWord(nullptr, 2, QString(100, QLatin1Char('x')));
