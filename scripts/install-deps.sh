@@ -9,7 +9,7 @@ PACKAGES=(
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
     xvfb xauth x11-utils imagemagick
     fonts-dejavu-core breeze-icon-theme
-    zlib1g-dev clang-format
+    zlib1g-dev libmd4c-dev libmd4c-html0-dev clang-format
 )
 # The image may carry its own Node.js; Debian's npm would conflict with it.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

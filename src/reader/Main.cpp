@@ -2,16 +2,23 @@
 
 #include "CollectionTreeModel.h"
 #include "LinkPolicy.h"
+#include "OtherTranslation.h"
 #include "SuttaViewPane.h"
 #include "TreeQuery.h"
+#include "about/About.h"
+#include "about/AboutLinks.h"
 #include "app/DMInterface.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
 #include "app/Logging.h"
 #include "app/Modules.h"
+#include "app/Options.h"
 #include "app/SettingsStore.h"
 #include "app/dmNikaya.h"
+#include "dhammapada/PhapCu.h"
+#include "dhammapada/PopupNikaya.h"
+#include "dhammapada/PopupSchedule.h"
 #include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryLookup.h"
 #include "firebird/Firebird.h"
@@ -34,6 +41,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -80,6 +88,11 @@ void TfrmMain::FormCreate() {
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
     LoadContentData();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Dhammapada::kPopupTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+    Timer1->start();
 }
 
 void TfrmMain::FillSkinList() {
@@ -431,6 +444,42 @@ void TfrmMain::ApplyOptions() {
     openContentForCurrentRow();
 }
 
+void TfrmMain::acOptionExecute() {
+    TfrmOptions dialog(*dm(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        ApplyOptions();
+}
+
+void TfrmMain::acOtherTranslateExecute() {
+    const Reader::TreeRow *row = currentTreeRow();
+    if (!row || !m_content.valid || m_content.idNic != row->idNic)
+        return;
+    Scripture::PageSettings settings;
+    settings.backgroundHtml = dm()->ColorToHTMLColor(dm()->vBgColor);
+    settings.fontName = GlobalFontName;
+    settings.marginWidth = dm()->vMarginWidth;
+    if (auto *window = TfrmOtherTranslation::open(this, row->idNic, row->nameVie, m_content.contentVieOther, settings))
+        window->openExternalUrl = openExternalUrl;
+}
+
+void TfrmMain::acAboutExecute() {
+    TfrmGioithieu dialog(this);
+    dialog.openExternalUrl = openExternalUrl;
+    dialog.exec();
+}
+
+void TfrmMain::acHelpExecute() {
+    // What the desktop answers (no such file, no viewer) is its own business.
+    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    if (openExternalUrl)
+        openExternalUrl(About::userGuideUrl(folder));
+}
+
+void TfrmMain::acUpdateInfoExecute() {
+    if (openExternalUrl)
+        openExternalUrl(About::updateInfoUrl());
+}
+
 void TfrmMain::ebContentDocumentComplete() {
     if (vFindSuttaStr.isEmpty())
         return;
@@ -517,6 +566,26 @@ int TfrmMain::contentLanguage() const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The Dhammapada window and the verse popup
+
+void TfrmMain::acPhapCuExecute() {
+    auto *phapCu = new TfrmPhapCu(dm()->dbNikaya, dm()->trNikaya, this);
+    phapCu->setAttribute(Qt::WA_DeleteOnClose);
+    phapCu->setWindowModality(Qt::ApplicationModal);
+    phapCu->show();
+}
+
+void TfrmMain::acPopupPCExecute() {
+    ShowVersePopup(this, dm()->dbNikaya, dm()->trNikaya);
+}
+
+void TfrmMain::Timer1Timer() {
+    vRunTime = Dhammapada::nextRunTime(vRunTime);
+    if (Dhammapada::popupDue(vStartTime, vRunTime, dm()->vPopupActive, dm()->vPopupTime))
+        acPopupPC->trigger();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Updates and events
 
 void TfrmMain::updateActions() {
@@ -529,7 +598,9 @@ void TfrmMain::updateActions() {
                                       : trText(kShowNumbersVie, kShowNumbersEng));
     const Reader::TreeRow *row = currentTreeRow();
     const bool vietnamese = dm()->vLanguageSutta == 1;
-    acOtherTranslate->setVisible(row && row->hasOtherContent == 1 && vietnamese);
+    const bool other = row && row->hasOtherContent == 1 && vietnamese;
+    acOtherTranslate->setVisible(other);
+    acOtherTranslate->setEnabled(other);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {

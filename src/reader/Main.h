@@ -119,7 +119,8 @@ public:
     bool vIsInit = true;       // true until the first show has finished
     bool FIsStartPage = false; // true while the program itself loads a page
     QDateTime vStartTime;
-    QDateTime vRunTime;
+    QDateTime vRunTime;       // advances one minute per tick of Timer1, never from the clock
+    QTimer *Timer1 = nullptr; // the minute timer that schedules the verse popup, running for the whole run
 
     // Computes a tree row's calculated fields (the favourite marker) as the rows arrive; the
     // favourites feature installs it. Without it every marker is 0.
@@ -165,6 +166,17 @@ public:
 
     // Interface language: the chooser's entry becomes the language of every window.
     void acChangeLangExecute();
+
+    // The options dialog (both commands), the current sutta's second translation, and the help commands.
+    void acOptionExecute();
+    void acOtherTranslateExecute();
+    void acAboutExecute();
+    void acHelpExecute();
+    void acUpdateInfoExecute();
+    // The Dhammapada window, modal; the verse popup (one at most); a minute of the popup schedule.
+    void acPhapCuExecute();
+    void acPopupPCExecute();
+    void Timer1Timer();
 
     // What tool windows may ask of the reader (see ReaderHost).
     bool showSutta(int idNik, int idNic) override;

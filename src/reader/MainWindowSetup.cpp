@@ -61,12 +61,12 @@ struct Command {
 const Command kCommands[] = {
     // System
     {&TfrmMain::acExit, "acExit", "Thoát", "System", "", "application-exit", nullptr, "", 0, 1000},
-    {&TfrmMain::acOption, "acOption", "Tùy chọn  ", "System", "", "preferences-system", nullptr, "", Pending, 1010},
-    {&TfrmMain::acUpdateInfo, "acUpdateInfo", "Thông tin cập nhật...", "System", "", "help-whatsnew", "globe", "",
-     Pending, 1020},
-    {&TfrmMain::acHelp, "acHelp", "Hướng dẫn sử dụng", "System", "", "help-contents", nullptr, "", Pending, 1030},
+    {&TfrmMain::acOption, "acOption", "Tùy chọn  ", "System", "", "preferences-system", nullptr, "", 0, 1010},
+    {&TfrmMain::acUpdateInfo, "acUpdateInfo", "Thông tin cập nhật...", "System", "", "help-whatsnew", "globe", "", 0,
+     1020},
+    {&TfrmMain::acHelp, "acHelp", "Hướng dẫn sử dụng", "System", "", "help-contents", nullptr, "", 0, 1030},
     {&TfrmMain::acChangeLang, "acChangeLang", "", "System", "", nullptr, nullptr, "", 0, 1040},
-    {&TfrmMain::acAbout, "acAbout", "Giới thiệu ", "", "", "help-about", nullptr, "", Pending, 1050},
+    {&TfrmMain::acAbout, "acAbout", "Giới thiệu ", "", "", "help-about", nullptr, "", 0, 1050},
     // Feature
     {&TfrmMain::acDN, "acDN", "&DN", "Feature", "Trường Bộ Kinh", nullptr, nullptr, "Alt+D", 0, 1060},
     {&TfrmMain::acMN, "acMN", "&MN", "Feature", "Trung Bộ Kinh", nullptr, nullptr, "Alt+M", 0, 1070},
@@ -79,9 +79,8 @@ const Command kCommands[] = {
      "accessories-dictionary-symbolic", "", 0, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
      "", Pending, 1130},
-    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", Pending,
-     1140},
-    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", Pending, 1150},
+    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
+    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
     // Content
     {&TfrmMain::acCopy, "acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "edit-copy", nullptr,
      "Ctrl+C", 0, 1160},
@@ -93,8 +92,8 @@ const Command kCommands[] = {
      0, 1190},
     {&TfrmMain::acZoomOut, "acZoomOut", "Thu nhỏ", "Content", "Hiển thị với phông chữ nhỏ hơn", "zoom-out", nullptr, "",
      0, 1200},
-    {&TfrmMain::acOptionFormat, "acOptionFormat", "Tùy chọn ...", "Content", "", "preferences-system", nullptr, "",
-     Pending, 1210},
+    {&TfrmMain::acOptionFormat, "acOptionFormat", "Tùy chọn ...", "Content", "", "preferences-system", nullptr, "", 0,
+     1210},
     {&TfrmMain::acPrint, "acPrint", "In...", "Content", "In văn bản đang hiển thị", "document-print", nullptr, "", 0,
      1220},
     {&TfrmMain::acPrintPreview, "acPrintPreview", "Xem trước khi in", "Content", "Xem văn bản trước khi in",
@@ -106,7 +105,7 @@ const Command kCommands[] = {
     {&TfrmMain::acMarginWidth2, "acMarginWidth2", "2", "Content", "", nullptr, nullptr, "", 0, 1270},
     {&TfrmMain::acMarginWidth3, "acMarginWidth3", "3", "Content", "", nullptr, nullptr, "", 0, 1280},
     {&TfrmMain::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
-     "", Pending, 1290},
+     "", 0, 1290},
     {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
      nullptr, "", Pending, 1300},
     {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
@@ -216,6 +215,14 @@ void TfrmMain::createActions() {
                 [this, i] { selectCollection(i + 1); });
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
+    connect(acOption, &QAction::triggered, this, &TfrmMain::acOptionExecute);
+    connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);
+    connect(acOtherTranslate, &QAction::triggered, this, &TfrmMain::acOtherTranslateExecute);
+    connect(acAbout, &QAction::triggered, this, &TfrmMain::acAboutExecute);
+    connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
+    connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
+    connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);
+    connect(acPopupPC, &QAction::triggered, this, &TfrmMain::acPopupPCExecute);
     connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
     connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
     connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });

@@ -1,6 +1,7 @@
 // The collection tree of the main window over the sample data: start place, collections, filter box,
 // name columns, numbers and markers.
 #include "ReaderTestSupport.h"
+#include "dhammapada/PopupNikaya.h"
 #include "reader/CollectionTreeModel.h"
 
 #include <QAbstractButton>
@@ -239,11 +240,11 @@ void TestCollectionTree::filterKeys() {
     QCOMPARE(currentIdNic(w), 1);
     QCOMPARE(w->treeRows().size(), 34 + 5 + 3); // DN: 34 suttas, 5 chapters in 3 books
 
-    // A double click asks for the verse popup, whose command is not active yet.
+    // A double click asks for the verse popup (its own tests look at the popup).
     QSignalSpy popup(w->acPopupPC, &QAction::triggered);
     QTest::mouseDClick(ed, Qt::LeftButton);
-    QCOMPARE(popup.size(), 0);
-    QVERIFY(!w->acPopupPC->isEnabled());
+    QCOMPARE(popup.size(), 1);
+    delete openVersePopup();
 }
 
 void TestCollectionTree::nameColumns() {

@@ -315,7 +315,7 @@ void TestSuttaView::otherTranslationButton() {
     QVERIFY(w->LocateSutta(15)); // a sutta with a second translation
     QVERIFY(w->acOtherTranslate->isVisible());
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
-    QVERIFY(!w->acOtherTranslate->isEnabled()); // its window comes later
+    QVERIFY(w->acOtherTranslate->isEnabled());
     QVERIFY(w->LocateSutta(16));
     QTRY_VERIFY(!w->btnOtherTranslate->isVisible());
     QVERIFY(w->LocateSutta(15));
@@ -366,11 +366,11 @@ void TestSuttaView::commands_data() {
                          << QString::fromUtf8(hint) << QString::fromLatin1(keys) << en;
     };
     row("acExit", "Thoát", "System", "", "", true);
-    row("acOption", "Tùy chọn  ", "System", "", "", false);
-    row("acUpdateInfo", "Thông tin cập nhật...", "System", "", "", false);
-    row("acHelp", "Hướng dẫn sử dụng", "System", "", "", false);
+    row("acOption", "Tùy chọn  ", "System", "", "", true);
+    row("acUpdateInfo", "Thông tin cập nhật...", "System", "", "", true);
+    row("acHelp", "Hướng dẫn sử dụng", "System", "", "", true);
     row("acChangeLang", "", "System", "", "", true);
-    row("acAbout", "Giới thiệu ", "", "", "", false);
+    row("acAbout", "Giới thiệu ", "", "", "", true);
     row("acDN", "&DN", "Feature", "Trường Bộ Kinh", "Alt+D", true);
     row("acMN", "&MN", "Feature", "Trung Bộ Kinh", "Alt+M", true);
     row("acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", "Alt+A", true);
@@ -379,22 +379,22 @@ void TestSuttaView::commands_data() {
     row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", false);
     row("acDictionary", "Từ điển  ", "Feature", "", "", false);
     row("acOrganization", " Đánh dấu  ", "Feature", "", "", false);
-    row("acPhapCu", "Vui học  ", "Feature", "", "", false);
-    row("acPopupPC", "", "Feature", "", "", false);
+    row("acPhapCu", "Vui học  ", "Feature", "", "", true);
+    row("acPopupPC", "", "Feature", "", "", true);
     row("acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "Ctrl+C", false);
     row("acFindDialog", "Tìm...", "Content", "Tìm từ, ngữ, đoạn văn trong bài kinh", "Ctrl+F", true);
     row("acSelectAll", "Chọn tất cả", "Content", "Chọn tất cả văn bản", "Ctrl+A", true);
     row("acZoomIn", "Phóng to", "Content", "Hiển thị với phông chữ lớn hơn", "", true);
     row("acZoomOut", "Thu nhỏ", "Content", "Hiển thị với phông chữ nhỏ hơn", "", true);
-    row("acOptionFormat", "Tùy chọn ...", "Content", "", "", false);
+    row("acOptionFormat", "Tùy chọn ...", "Content", "", "", true);
     row("acPrint", "In...", "Content", "In văn bản đang hiển thị", "", true);
     row("acPrintPreview", "Xem trước khi in", "Content", "Xem văn bản trước khi in", "", true);
     row("acSave", "Lưu...", "Content", "Lưu thành tập tin...", "", true);
     row("acMarginWidth0", "0", "Content", "Độ rộng lề", "", true);
     row("acMarginWidth3", "3", "Content", "", "", true);
-    row("acOtherTranslate", "Bản dịch khác...", "Content", "", "", false);
+    row("acOtherTranslate", "Bản dịch khác...", "Content", "", "", false); // no second translation at the start
     row("acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "", false);
-    row("acGetWord", "Xem từ điển...", "Content", "", "", false);
+    row("acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "", false); // the look-up gesture in the menu
     row("acExpandTree", "Mở rộng", "TreeSutas", "", "", true);
     row("acCollapseTree", "Thu gọn", "TreeSutas", "", "", true);
     row("acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "", false);

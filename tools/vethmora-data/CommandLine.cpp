@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "ImportCommands.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -69,6 +70,25 @@ int runImportStarDict(const CommandArgs &a, const CommandContext &c) {
     return 0;
 }
 
+int runImportTranslation(const CommandArgs &a, const CommandContext &c) {
+    const QString which = a.positional.value(0);
+    if (which != QLatin1String("vie") && which != QLatin1String("vie-other")) {
+        c.err << "import-translation takes vie or vie-other, then the folder" << Qt::endl;
+        return 2;
+    }
+    const Import::TranslationReport report =
+        Import::importTranslation(which == QLatin1String("vie") ? Import::TranslationTarget::Vietnamese
+                                                                : Import::TranslationTarget::VietnameseOther,
+                                  a.positional.value(1), a.value(QStringLiteral("--collection")), a.out);
+    for (const QString &line : report.placed)
+        c.out << "  " << line << Qt::endl;
+    for (const QString &line : report.notPlaced)
+        c.out << "  not placed: " << line << Qt::endl;
+    c.out << report.rowsChanged << " rows of " << fileIn(a.out, ::Scripture::kScriptureFile) << " changed; "
+          << report.notPlaced.size() << " files not placed" << Qt::endl;
+    return 0;
+}
+
 int runImportAll(const CommandArgs &a, const CommandContext &c) {
     return Import::importAll(a.positional.value(0, Import::defaultCorpusDir()), a.value(QStringLiteral("--bilara")),
                              a.value(QStringLiteral("--stardict")), a.value(QStringLiteral("--dpd")), a.out,
@@ -125,6 +145,18 @@ const QList<Command> &commandTable() {
          {},
          true,
          runImportStarDict},
+        {"import-translation",
+         "vie|vie-other DIR [--collection CODE]",
+         "Fills the Vietnamese text (vie) or the second Vietnamese translation (vie-other) of the suttas of\n"
+         "NIKAYA.FDB from a folder of one file per sutta (.html, .md or text), named by the sutta (mn10, MN 10,\n"
+         "mn-010, sn56.11; or 010 ... with --collection mn); the first heading becomes the Vietnamese name.\n"
+         "Files it cannot place are listed; other suttas and the user database are not touched.",
+         2,
+         2,
+         {QStringLiteral("--collection")},
+         {},
+         false,
+         runImportTranslation},
         {"import-all",
          "[CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--force]",
          "All three files from CORPUS (bilara-data/, stardict/; default ../shared/corpus) and the DPD packages.",

@@ -235,6 +235,35 @@ void replaceFile(const QString &from, const QString &target) {
 #endif
 }
 
+void changeDatabase(const QString &path, const std::function<void(Fb::Database &, Fb::Transaction &)> &change) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const QString temp = target + QStringLiteral(".new");
+    QFile::remove(temp);
+    if (!QFile::copy(target, temp))
+        throw Error(QStringLiteral("cannot copy %1 to %2").arg(QDir::toNativeSeparators(target), temp));
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    try {
+        Fb::setReadOnly(connectParams(temp), false);
+        {
+            Fb::Database db;
+            db.attach(connectParams(temp));
+            Fb::Transaction tr(db);
+            tr.start();
+            change(db, tr);
+            tr.commit();
+            db.detach();
+        }
+        Fb::setReadOnly(connectParams(temp), true);
+        replaceFile(temp, target);
+    } catch (const Fb::Error &e) {
+        QFile::remove(temp);
+        throw Error(e.message());
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
 QString fileIn(const QString &dir, const QString &name) {
     return QDir(dir).absoluteFilePath(name);
 }

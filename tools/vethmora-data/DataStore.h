@@ -3,6 +3,7 @@
 
 #include "DataModel.h"
 #include "common/Error.h"
+#include "firebird/Firebird.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,11 @@ void replaceFile(const QString &from, const QString &target);
 // database and moves it over the old file only when everything was written: a failure leaves the old
 // file as it was.
 void writeScripture(const QString &path, const ScriptureRows &data, const Progress &progress = {});
+
+// Changes an existing NIKAYA.FDB (or any of our read-only databases) in a copy beside it, with one write
+// transaction, and moves the copy over the file only when the change committed; the copy is read-only again.
+// A failure leaves the file as it was. The caller claims the file first (DatabaseClaim).
+void changeDatabase(const QString &path, const std::function<void(Fb::Database &, Fb::Transaction &)> &change);
 
 // A favourite or highlight of the user database whose sutta number would name another text, or none.
 struct MovedUserRow {

@@ -50,10 +50,10 @@ QString plainText(HtmlView &view) {
     return result->value_or(QStringLiteral("<no answer>"));
 }
 
-int markAll(HtmlView &view, const QString &phrase, bool scroll) {
+int markAll(HtmlView &view, const QString &phrase, bool scroll, int timeoutMs = kTimeout) {
     auto result = std::make_shared<std::optional<int>>();
     view.markAll(phrase, QStringLiteral("#FFFF00"), scroll, [result](int n) { *result = n; });
-    (void)QTest::qWaitFor([&] { return result->has_value(); }, kTimeout);
+    (void)QTest::qWaitFor([&] { return result->has_value(); }, timeoutMs);
     return result->value_or(-1);
 }
 
@@ -238,7 +238,8 @@ void TestHtmlView::largePageLoads() {
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(markAll(view, QStringLiteral("DHAMMAṂ"), true), paras - 1);
+    // Tens of thousands of marks: a busy machine takes its time, which is not what this checks.
+    QCOMPARE(markAll(view, QStringLiteral("DHAMMAṂ"), true, 180000), paras - 1);
     qInfo("marked %d occurrences in a %lld-byte page in %lld ms", paras - 1, qint64(html.size()), timer.elapsed());
 }
 

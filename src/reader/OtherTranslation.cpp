@@ -1,0 +1,216 @@
+#include "OtherTranslation.h"
+
+#include "LinkPolicy.h"
+#include "OtherTranslationPage.h"
+#include "app/WidgetHelpers.h"
+#include "htmlview/HtmlView.h"
+#include "htmlview/ViewShortcuts.h"
+#include "localization/Localization.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using WidgetHelpers::themeIcon;
+
+namespace {
+
+// The window's commands in the order of its bar and menu, with their numbers in the language files.
+struct Command {
+    QAction *TfrmOtherTranslation::*member;
+    const char *name;
+    const char *caption;
+    const char *icon;
+    const char *shortcut;
+    quint32 languageNumber;
+};
+
+const Command kCommands[] = {
+    {&TfrmOtherTranslation::acFindDialog, "acFindDialog", "Tìm...", "edit-find", "Ctrl+F", 10},
+    {&TfrmOtherTranslation::acCopy, "acCopy", "Copy", "edit-copy", "Ctrl+C", 11},
+    {&TfrmOtherTranslation::acSelectAll, "acSelectAll", "Select All", "edit-select-all", "Ctrl+A", 12},
+    {&TfrmOtherTranslation::acPrint, "acPrint", "In...", "document-print", "", 13},
+    {&TfrmOtherTranslation::acPrintPreview, "acPrintPreview", "Xem trước khi in", "document-print-preview", "", 14},
+    {&TfrmOtherTranslation::acSave, "acSave", "Lưu...", "document-save-as", "", 15},
+    {&TfrmOtherTranslation::acZoomIn, "acZoomIn", "Phóng to", "zoom-in", "", 16},
+    {&TfrmOtherTranslation::acZoomOut, "acZoomOut", "Thu nhỏ", "zoom-out", "", 17},
+};
+
+constexpr int kZoomStep = 10;
+
+} // namespace
+
+TfrmOtherTranslation::TfrmOtherTranslation(const Scripture::PageSettings &settings, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_settings(settings) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmOtherTranslation"));
+    setWindowTitle(QStringLiteral("Bản dịch khác..."));
+    setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    resize(834, 602);
+    openExternalUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+
+    createActions();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    barContent = new QToolBar(QStringLiteral("Content Action"), this);
+    barContent->setObjectName(QStringLiteral("barContent"));
+    barContent->setMovable(false);
+    barContent->setFloatable(false);
+    barContent->setIconSize(QSize(16, 16));
+    barContent->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    barContent->addAction(acFindDialog);
+    barContent->addSeparator();
+    barContent->addActions({acCopy, acSelectAll});
+    barContent->addSeparator();
+    barContent->addActions({acPrint, acPrintPreview, acSave});
+    barContent->addSeparator();
+    barContent->addActions({acZoomIn, acZoomOut});
+    layout->addWidget(barContent);
+
+    // The menu has the bar's groups, except that zooming follows saving without a line between.
+    ppContent = new QMenu(this);
+    ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addAction(acFindDialog);
+    ppContent->addSeparator();
+    ppContent->addActions({acCopy, acSelectAll});
+    ppContent->addSeparator();
+    ppContent->addActions({acPrint, acPrintPreview, acSave, acZoomIn, acZoomOut});
+
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("pnlContent"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
+    panel->setPalette(pal);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    ebOtherContent = new HtmlView(panel);
+    ebOtherContent->setObjectName(QStringLiteral("ebOtherContent"));
+    panelLayout->addWidget(ebOtherContent);
+    layout->addWidget(panel, 1);
+    // Copy and select all must reach this window's commands while the page has the focus.
+    ViewShortcutFilter::install(ebOtherContent);
+
+    connect(ebOtherContent, &HtmlView::beforeNavigate, this, &TfrmOtherTranslation::ebOtherContentBeforeNavigate);
+    connect(ebOtherContent, &HtmlView::contextMenuRequested, this,
+            [this](const QPoint &globalPos) { ppContent->popup(globalPos); });
+    connect(ebOtherContent, &HtmlView::selectionChanged, this, &TfrmOtherTranslation::updateActions);
+
+    // Every sutta's window shares one section; the caption is made when opened, the same in every language.
+    dkLang = new LanguageController(this);
+    dkLang->setSectionName(QStringLiteral("frmOtherTranslation"));
+    for (const Command &c : kCommands)
+        dkLang->add(c.languageNumber, this->*c.member, "text");
+
+    // The engine reports a selection before its text can be read: states are also refreshed when idle.
+    auto *idle = new QTimer(this);
+    idle->setInterval(250);
+    connect(idle, &QTimer::timeout, this, &TfrmOtherTranslation::updateActions);
+    idle->start();
+    updateActions();
+}
+
+void TfrmOtherTranslation::createActions() {
+    for (const Command &c : kCommands) {
+        auto *a = new QAction(themeIcon(c.icon), QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromLatin1(c.name));
+        a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        this->*c.member = a;
+    }
+    connect(acFindDialog, &QAction::triggered, this, [this] { ebOtherContent->showFindDialog(); });
+    connect(acCopy, &QAction::triggered, this, [this] { ebOtherContent->copy(); });
+    connect(acSelectAll, &QAction::triggered, this, [this] { ebOtherContent->selectAll(); });
+    connect(acPrint, &QAction::triggered, this, [this] { ebOtherContent->print(); });
+    connect(acPrintPreview, &QAction::triggered, this, [this] { ebOtherContent->printPreview(); });
+    connect(acSave, &QAction::triggered, this, [this] { ebOtherContent->saveAs(); });
+    // Zoom is the window's own: not stored, every window starts at the view's default.
+    connect(acZoomIn, &QAction::triggered, this,
+            [this] { ebOtherContent->setZoomPercent(ebOtherContent->zoomPercent() + kZoomStep); });
+    connect(acZoomOut, &QAction::triggered, this,
+            [this] { ebOtherContent->setZoomPercent(ebOtherContent->zoomPercent() - kZoomStep); });
+}
+
+TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, const QString &nameVie,
+                                                 const QByteArray &stored, const Scripture::PageSettings &settings) {
+    const QString name = Reader::otherTranslationWindowName(idNic);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        return qobject_cast<TfrmOtherTranslation *>(w);
+    }
+    try {
+        auto *window = new TfrmOtherTranslation(settings, owner);
+        window->setObjectName(name);
+        window->setWindowTitle(Reader::otherTranslationCaption(nameVie));
+        window->vOtherContent = stored;
+        window->show();
+        return window;
+    } catch (const std::exception &) {
+        return nullptr; // a window that cannot be made is no reason to trouble the reader
+    }
+}
+
+void TfrmOtherTranslation::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (QScreen *screen = this->screen()) {
+        // The designed size, or less on a small screen, so that the whole window can be seen.
+        const QRect available = screen->availableGeometry();
+        // Before the window manager has framed the window its frame is unknown: leave room for a title bar.
+        const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(16, 48));
+        resize(size().boundedTo(available.size() - frameExtra));
+        QRect frame = frameGeometry();
+        frame.moveCenter(available.center());
+        move(frame.topLeft());
+    }
+    LoadOtherContent();
+}
+
+void TfrmOtherTranslation::LoadOtherContent() {
+    const std::optional<QByteArray> page = Reader::otherTranslationPage(vOtherContent, m_settings);
+    if (!page)
+        return; // a blank translation leaves the window blank
+    ebOtherContent->setHostStyleSheet(Scripture::hostStyleSheet(m_settings.backgroundHtml));
+    vOtherContent = *page;
+    ebOtherContent->loadHtml(vOtherContent);
+    FIsStartPage = false;
+}
+
+void TfrmOtherTranslation::ebOtherContentBeforeNavigate(const QUrl &url, bool *cancel) {
+    if (FIsStartPage)
+        return;
+    // Only real web addresses go to the desktop's browser; anything else stays here or goes nowhere.
+    switch (Reader::linkAction(url, ebOtherContent->url())) {
+    case Reader::LinkAction::OpenExternally:
+        *cancel = true;
+        if (openExternalUrl)
+            openExternalUrl(url);
+        break;
+    case Reader::LinkAction::Stay:
+        break;
+    case Reader::LinkAction::Block:
+        *cancel = true;
+        break;
+    }
+}
+
+void TfrmOtherTranslation::updateActions() {
+    acCopy->setEnabled(ebOtherContent->hasSelection());
+}

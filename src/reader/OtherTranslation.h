@@ -1,0 +1,63 @@
+#pragma once
+// The second Vietnamese translation of one sutta, in a window of its own beside the reader. One window per
+// sutta, found by its name; it keeps what it was opened with, whatever the reader shows later.
+#include "scripture/PageBuilder.h"
+
+#include <QByteArray>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class HtmlView;
+class LanguageController;
+
+class TfrmOtherTranslation : public QWidget {
+    Q_OBJECT
+public:
+    // settings: the reader's page colour, font and margin at the time the window is opened.
+    explicit TfrmOtherTranslation(const Scripture::PageSettings &settings, QWidget *owner = nullptr);
+
+    // Opens the window of sutta idNic, or brings back the one already open (restored when minimised, otherwise
+    // left where it is). A new window is owned by `owner`, captioned after nameVie, and shows `stored`. Returns
+    // the window; null when it could not be made (that failure is not reported).
+    static TfrmOtherTranslation *open(QWidget *owner, int idNic, const QString &nameVie, const QByteArray &stored,
+                                      const Scripture::PageSettings &settings);
+
+    QByteArray vOtherContent; // the stored text; the page built from it once shown
+    bool FIsStartPage = true; // until the content is loaded: navigation is not intercepted
+
+    QAction *acFindDialog = nullptr;
+    QAction *acCopy = nullptr;
+    QAction *acSelectAll = nullptr;
+    QAction *acPrint = nullptr;
+    QAction *acPrintPreview = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acZoomIn = nullptr;
+    QAction *acZoomOut = nullptr;
+
+    QToolBar *barContent = nullptr;
+    QMenu *ppContent = nullptr;
+    HtmlView *ebOtherContent = nullptr;
+    LanguageController *dkLang = nullptr;
+
+    // Hands a web address to the desktop; tests replace it.
+    std::function<void(const QUrl &)> openExternalUrl;
+
+    void LoadOtherContent();
+    void CloseFrm() { close(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createActions();
+    void ebOtherContentBeforeNavigate(const QUrl &url, bool *cancel);
+    void updateActions();
+
+    Scripture::PageSettings m_settings;
+    bool m_shown = false;
+};
