@@ -19,12 +19,16 @@ CREATE INDEX IX_DICT_WORDS_KEY ON DICT_WORDS (DICT_TYPE, WORD_KEY);
 -- The headwords of each pair in display order (WORD_ORDER counts from 1 per pair), filled by the data tool
 -- after DICT_WORDS, in that order. A re-read of the word list walks this narrow table instead of sorting the
 -- pair: the first rows come at once, and a list read to its end costs one pass.
+--   WORD_LOWER  LOWER(WORD_NAME): finds the rows a search text can match without walking the whole pair
 CREATE TABLE DICT_LIST (
     DICT_TYPE       INTEGER NOT NULL,
     WORD_ORDER      INTEGER NOT NULL,
     WORD_NAME       VARCHAR(63) NOT NULL,
+    WORD_LOWER      VARCHAR(63) NOT NULL,
     CONSTRAINT PK_DICT_LIST PRIMARY KEY (DICT_TYPE, WORD_ORDER)
 );
+
+CREATE INDEX IX_DICT_LIST_LOWER ON DICT_LIST (DICT_TYPE, WORD_LOWER);
 
 -- Inflected Pali forms and the headwords they come from (the Digital Pali Dictionary's inflection index).
 --   FORM_KEY   the form in lower case with the niggahita written U+1E41, whichever spelling the source used
@@ -38,19 +42,50 @@ CREATE TABLE DICT_INFLECTIONS (
 
 SET TERM ^ ;
 
--- Headwords of a pair in display order.
+-- The search texts of the next word list, set by the program just before it opens the list. The list
+-- statement filters the procedure's rows itself ("starting with" either text); knowing the texts here lets the
+-- procedure skip the rows that cannot match instead of handing over the whole pair. Empty texts clear them.
+CREATE PROCEDURE SP_SET_LIST_SEARCH (SEARCHTEXT VARCHAR(63), SEARCHTEXT_MIXER VARCHAR(63))
+AS
+    DECLARE VARIABLE R INTEGER;
+BEGIN
+    R = RDB$SET_CONTEXT('USER_SESSION', 'LIST_SEARCHTEXT', NULLIF(SEARCHTEXT, ''));
+    R = RDB$SET_CONTEXT('USER_SESSION', 'LIST_SEARCHTEXT_MIXER', NULLIF(SEARCHTEXT_MIXER, ''));
+END^
+
+-- Headwords of a pair in display order. With search texts set, only the rows whose lower-case form starts
+-- with the lower-case search text: every row that starts with either text is among them, provided the
+-- lower-case mixer text starts with the lower-case search text too (it does unless the box text began with
+-- a blank; then the whole pair is walked).
 CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
 RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER)
 AS
+    DECLARE VARIABLE S VARCHAR(63);
+    DECLARE VARIABLE M VARCHAR(63);
 BEGIN
     DICT_TYPE = A_DICT;
-    FOR SELECT L.WORD_NAME
-        FROM DICT_LIST L
-        WHERE L.DICT_TYPE = :A_DICT
-        ORDER BY L.DICT_TYPE, L.WORD_ORDER
-        INTO :WORD_NAME
-    DO
-        SUSPEND;
+    -- Context values carry no character set: lower them once they are text of the database's own.
+    S = RDB$GET_CONTEXT('USER_SESSION', 'LIST_SEARCHTEXT');
+    M = RDB$GET_CONTEXT('USER_SESSION', 'LIST_SEARCHTEXT_MIXER');
+    S = LOWER(S);
+    M = LOWER(M);
+    IF (S > '' AND M STARTING WITH S) THEN
+        FOR SELECT L.WORD_NAME
+            FROM DICT_LIST L
+            WHERE L.DICT_TYPE = :A_DICT AND L.WORD_LOWER STARTING WITH :S
+            PLAN SORT (L INDEX (IX_DICT_LIST_LOWER))
+            ORDER BY L.WORD_ORDER
+            INTO :WORD_NAME
+        DO
+            SUSPEND;
+    ELSE
+        FOR SELECT L.WORD_NAME
+            FROM DICT_LIST L
+            WHERE L.DICT_TYPE = :A_DICT
+            ORDER BY L.DICT_TYPE, L.WORD_ORDER
+            INTO :WORD_NAME
+        DO
+            SUSPEND;
 END^
 
 -- The entry of a headword. With MULTI_DICT set, the entry of the same word in the dictionary of

@@ -386,12 +386,7 @@ void TfrmDictionary::LoadWordList() {
     } else if (!dm) {
         qryWords->clear();
     } else {
-        QVariantMap params{{QStringLiteral("A_DICT"), vTypeDict}};
-        if (!p.trimmed.isEmpty()) {
-            params.insert(QStringLiteral("SEARCHTEXT"), p.searchText);
-            params.insert(QStringLiteral("SEARCHTEXT_MIXER"), p.mixer);
-        }
-        qryWords->open(dm->dbDictionary, dm->trDictionary, wordListSql(!p.trimmed.isEmpty()), params);
+        qryWords->openPair(dm->dbDictionary, dm->trDictionary, vTypeDict, p);
     }
     int row = qryWords->rowCount() > 0 ? 0 : -1;
     if (vIsInit && !GlobalLastWord.isEmpty()) {

@@ -39,6 +39,10 @@ QString inflectedWordsSql() {
 from SP_GET_INFLECTED_WORDS(:A_DICT, :A_FORM) e)");
 }
 
+QString listSearchSql() {
+    return QStringLiteral("execute procedure SP_SET_LIST_SEARCH(:SEARCHTEXT, :SEARCHTEXT_MIXER)");
+}
+
 QString trimControls(const QString &text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -153,6 +157,17 @@ LookupChoice chooseLookup(int currentPair, const QString &text, const CheckWord 
         }
     }
     return choice;
+}
+
+void setListSearch(Fb::Database &db, Fb::Transaction &tr, const SearchParams &params) {
+    // A text longer than a headword matches nothing; the list walks the pair then, as it does without texts.
+    const bool usable = !params.trimmed.isEmpty() && params.searchText.size() <= kMaxWordLength &&
+                        params.mixer.size() <= kMaxWordLength;
+    Fb::Statement st(db, tr);
+    st.prepare(listSearchSql());
+    st.setParam(QStringLiteral("SEARCHTEXT"), usable ? params.searchText : QString());
+    st.setParam(QStringLiteral("SEARCHTEXT_MIXER"), usable ? params.mixer : QString());
+    st.execute();
 }
 
 bool checkWord(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &spelledWord) {

@@ -35,6 +35,7 @@ QString wordListSql(bool searchText); // with the where clause when searchText
 QString wordContentSql();             // :DICT_TYPE, :WORD_NAME, :MULTI_DICT
 QString checkWordSql();               // :TYPE_DICT, :A_WORD
 QString inflectedWordsSql();          // :A_DICT, :A_FORM
+QString listSearchSql();              // :SEARCHTEXT, :SEARCHTEXT_MIXER for the next word list
 
 // Blanks and control characters removed at both ends (other white space stays).
 QString trimControls(const QString &text);
@@ -69,6 +70,11 @@ LookupChoice chooseLookup(int currentPair, const QString &text, const CheckWord 
                           const InflectedWords &inflected = {});
 
 // --- Database ---------------------------------------------------------------------------------------------------
+
+// Tells the database the search texts of the word list about to be opened, so that it hands over only the rows
+// that can match instead of the whole pair; empty texts (an empty box) clear them. The list statement still
+// filters, so the rows listed are the same either way.
+void setListSearch(Fb::Database &db, Fb::Transaction &tr, const SearchParams &params);
 
 // Statement 3: true when the procedure answers RESULT = 1. A word longer than a headword can be is not looked up.
 bool checkWord(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &spelledWord);

@@ -56,6 +56,20 @@ void WordListModel::open(Fb::Database &db, Fb::Transaction &tr, const QString &s
     m_lastOpenMs = double(timer.nsecsElapsed()) / 1e6;
 }
 
+void WordListModel::openPair(Fb::Database &db, Fb::Transaction &tr, int pair, const SearchParams &search) {
+    QVariantMap params{{QStringLiteral("A_DICT"), pair}};
+    const bool filtered = !search.trimmed.isEmpty();
+    if (filtered) {
+        params.insert(QStringLiteral("SEARCHTEXT"), search.searchText);
+        params.insert(QStringLiteral("SEARCHTEXT_MIXER"), search.mixer);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    setListSearch(db, tr, search);
+    open(db, tr, wordListSql(filtered), params);
+    m_lastOpenMs = double(timer.nsecsElapsed()) / 1e6;
+}
+
 void WordListModel::setRows(const QList<Row> &rows) {
     beginResetModel();
     closeCursor();

@@ -2,6 +2,7 @@
 // The headword list of the dictionary window: rows read from the list statement's open cursor as the view asks
 // for them, a page at a time, so a pair of tens of thousands of headwords opens at once. A fixed list (the
 // headwords of an inflected form) can stand in its place.
+#include "dictionary/DictionaryQueries.h"
 #include "firebird/Firebird.h"
 
 #include <QAbstractListModel>
@@ -29,6 +30,9 @@ public:
     // Runs the statement with the parameters (statements are prepared once per text) and reads the first page.
     // Throws Fb::Error; the list is then empty.
     void open(Fb::Database &db, Fb::Transaction &tr, const QString &sql, const QVariantMap &params);
+    // The headwords of pair that start with the search texts (all of them for an empty box): the list statement
+    // with its where clause when there is a text, told to the database beforehand. Throws Fb::Error.
+    void openPair(Fb::Database &db, Fb::Transaction &tr, int pair, const SearchParams &search);
     // A fixed list in place of a statement.
     void setRows(const QList<Row> &rows);
     void clear();
@@ -46,7 +50,7 @@ public:
     int findWord(const QString &name);
     const Row &row(int i) const { return m_rows.at(i); }
     bool atEnd() const { return !m_cursor; }
-    // Milliseconds the last open() spent in the database (statement run and first page).
+    // Milliseconds the last open() or openPair() spent in the database (statements run and first page).
     double lastOpenMs() const { return m_lastOpenMs; }
 
 private:

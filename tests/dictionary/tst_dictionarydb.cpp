@@ -34,7 +34,7 @@ private slots:
     void listReadsOnDemand();
 
 private:
-    QStringList list(int pair, const QString &box);
+    QStringList list(int pair, const QString &box, bool told = true);
     QTemporaryDir m_dir;
     std::unique_ptr<Fb::Database> m_db;
     std::unique_ptr<Fb::Transaction> m_tr;
@@ -59,15 +59,22 @@ void TestDictionaryDb::cleanupTestCase() {
         m_db->detach();
 }
 
-QStringList TestDictionaryDb::list(int pair, const QString &box) {
+// The list as the window opens it; untold, the database is not told the search texts first and hands over the
+// whole pair for the statement to filter.
+QStringList TestDictionaryDb::list(int pair, const QString &box, bool told) {
     WordListModel model;
     const SearchParams p = searchParams(box);
-    QVariantMap params{{QStringLiteral("A_DICT"), pair}};
-    if (!p.trimmed.isEmpty()) {
-        params.insert(QStringLiteral("SEARCHTEXT"), p.searchText);
-        params.insert(QStringLiteral("SEARCHTEXT_MIXER"), p.mixer);
+    if (told) {
+        model.openPair(*m_db, *m_tr, pair, p);
+    } else {
+        setListSearch(*m_db, *m_tr, SearchParams());
+        QVariantMap params{{QStringLiteral("A_DICT"), pair}};
+        if (!p.trimmed.isEmpty()) {
+            params.insert(QStringLiteral("SEARCHTEXT"), p.searchText);
+            params.insert(QStringLiteral("SEARCHTEXT_MIXER"), p.mixer);
+        }
+        model.open(*m_db, *m_tr, wordListSql(!p.trimmed.isEmpty()), params);
     }
-    model.open(*m_db, *m_tr, wordListSql(!p.trimmed.isEmpty()), params);
     model.fetchUpTo(1 << 20);
     QStringList words;
     for (int i = 0; i < model.rowCount(); ++i) {
@@ -91,6 +98,9 @@ void TestDictionaryDb::wordList_data() {
         << 2 << QStringLiteral("Đà") << QStringList{QStringLiteral("Đà Lạt")};
     QTest::newRow("small d with stroke: both")
         << 2 << QStringLiteral("đà") << QStringList{QStringLiteral("đà"), QStringLiteral("Đà Lạt")};
+    QTest::newRow("small d with stroke: display order kept")
+        << 2 << QStringLiteral("đ")
+        << QStringList{QStringLiteral("đà"), QStringLiteral("Đà Lạt"), QStringLiteral("đạo"), QStringLiteral("định")};
     QTest::newRow("percent is literal") << 1 << "100%" << QStringList{"100% pure"};
     QTest::newRow("underscore is literal") << 1 << "snake_" << QStringList{"snake_case"};
     QTest::newRow("no match") << 1 << "zzz" << QStringList{};
@@ -105,6 +115,7 @@ void TestDictionaryDb::wordList() {
     QFETCH(QString, box);
     QFETCH(QStringList, expected);
     QCOMPARE(list(pair, box), expected);
+    QCOMPARE(list(pair, box, false), expected);
 }
 
 void TestDictionaryDb::wholePairInDisplayOrder() {

@@ -516,9 +516,10 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
         }
         // The word lists in display order, narrow and stored in that order: a list is read by walking it.
         Fb::executeImmediate(db, tr,
-                             QStringLiteral("insert into DICT_LIST (DICT_TYPE, WORD_ORDER, WORD_NAME) "
+                             QStringLiteral("insert into DICT_LIST (DICT_TYPE, WORD_ORDER, WORD_NAME, WORD_LOWER) "
                                             "select DICT_TYPE, row_number() over (partition by DICT_TYPE "
-                                            "order by SORT_KEY, WORD_NAME), WORD_NAME from DICT_WORDS "
+                                            "order by SORT_KEY, WORD_NAME), WORD_NAME, lower(WORD_NAME) "
+                                            "from DICT_WORDS "
                                             "order by DICT_TYPE, SORT_KEY, WORD_NAME"));
         Fb::Statement form(db, tr);
         form.prepare(
