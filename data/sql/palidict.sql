@@ -54,9 +54,7 @@ BEGIN
 END^
 
 -- Headwords of a pair in display order. With search texts set, only the rows whose lower-case form starts
--- with the lower-case search text: every row that starts with either text is among them, provided the
--- lower-case mixer text starts with the lower-case search text too (it does unless the box text began with
--- a blank; then the whole pair is walked).
+-- with either lower-case search text: every row that starts with either text is among them.
 CREATE PROCEDURE SP_GET_LIST_WORDS (A_DICT INTEGER)
 RETURNS (WORD_NAME VARCHAR(63), DICT_TYPE INTEGER)
 AS
@@ -70,10 +68,20 @@ BEGIN
     S = LOWER(S);
     M = LOWER(M);
     IF (S > '' AND M STARTING WITH S) THEN
+        -- The usual case: the mixer text differs from the search text in case only, one range holds both.
         FOR SELECT L.WORD_NAME
             FROM DICT_LIST L
             WHERE L.DICT_TYPE = :A_DICT AND L.WORD_LOWER STARTING WITH :S
             PLAN SORT (L INDEX (IX_DICT_LIST_LOWER))
+            ORDER BY L.WORD_ORDER
+            INTO :WORD_NAME
+        DO
+            SUSPEND;
+    ELSE IF (S > '' AND M > '') THEN
+        FOR SELECT L.WORD_NAME
+            FROM DICT_LIST L
+            WHERE L.DICT_TYPE = :A_DICT AND (L.WORD_LOWER STARTING WITH :S OR L.WORD_LOWER STARTING WITH :M)
+            PLAN SORT (L INDEX (IX_DICT_LIST_LOWER, IX_DICT_LIST_LOWER))
             ORDER BY L.WORD_ORDER
             INTO :WORD_NAME
         DO
