@@ -175,6 +175,36 @@ int main(int argc, char **argv) {
         print(QStringLiteral("Look-up \"%1\" -> %2: to entry shown %3").arg(form, result, look.text()));
     }
     delete w;
+
+    // Opening the window on a last word at the very end of the pair walks the whole list to find it.
+    {
+        Fb::Statement st(dm->dbDictionary, dm->trDictionary);
+        st.prepare(
+            QStringLiteral("select first 1 WORD_NAME from DICT_LIST where DICT_TYPE = :T order by WORD_ORDER desc"));
+        st.setParam(QStringLiteral("T"), pair);
+        st.execute();
+        GlobalLastWord = st.fetch() ? st.asString(QStringLiteral("WORD_NAME")) : QString();
+        st.close();
+    }
+    const QString lastWord = GlobalLastWord;
+    Figures fresh, reopen;
+    QString positioned;
+    for (int i = 0; i < kRuns; ++i) {
+        for (const bool onLast : {false, true}) {
+            GlobalLastWord = onLast ? lastWord : QString();
+            QElapsedTimer t;
+            t.start();
+            auto *again = new TfrmDictionary;
+            (onLast ? reopen : fresh).ms << ms(t);
+            if (onLast)
+                positioned = again->currentWord();
+            delete again;
+        }
+    }
+    print(QStringLiteral("Window created on pair %1 without a last word: %2; on its last headword \"%3\" (list "
+                         "read to its end): %4")
+              .arg(pair)
+              .arg(fresh.text(), positioned, reopen.text()));
     Startup::destroyDataModules();
     return 0;
 }

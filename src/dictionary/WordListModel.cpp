@@ -83,13 +83,18 @@ void WordListModel::clear() {
 
 QList<WordListModel::Row> WordListModel::readRows(int count) {
     QList<Row> rows;
+    if (!m_cursor)
+        return rows;
+    // Columns by position: a list read to its end fetches tens of thousands of rows.
+    const int name = m_cursor->columnIndex(QStringLiteral("WORD_NAME"));
+    const int type = m_cursor->columnIndex(QStringLiteral("DICT_TYPE"));
+    rows.reserve(count);
     while (m_cursor && rows.size() < count) {
         if (!m_cursor->fetch()) {
             m_cursor = nullptr; // the engine closed the cursor at its end
             break;
         }
-        rows.append(
-            {m_cursor->asString(QStringLiteral("WORD_NAME")), int(m_cursor->asInt(QStringLiteral("DICT_TYPE")))});
+        rows.append({m_cursor->value(name).toString(), m_cursor->value(type).toInt()});
     }
     return rows;
 }
@@ -130,12 +135,26 @@ bool WordListModel::fetchUpTo(int row) {
 }
 
 int WordListModel::findWord(const QString &name) {
-    for (int i = 0;; ++i) {
-        if (i >= m_rows.size() && !fetchUpTo(i))
-            return -1;
+    for (int i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i).wordName == name)
             return i;
+    // Read on without telling the view batch by batch: it is told once, of all the rows that came.
+    QList<Row> fresh;
+    int found = -1;
+    while (m_cursor && found < 0) {
+        const QList<Row> batch = readRows(kPageSize * 32);
+        for (int i = 0; i < batch.size() && found < 0; ++i)
+            if (batch.at(i).wordName == name)
+                found = int(m_rows.size() + fresh.size()) + i;
+        fresh += batch;
     }
+    if (!fresh.isEmpty()) {
+        const int first = int(m_rows.size());
+        beginInsertRows({}, first, first + int(fresh.size()) - 1);
+        m_rows += fresh;
+        endInsertRows();
+    }
+    return found;
 }
 
 } // namespace Dictionary
