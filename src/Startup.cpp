@@ -22,7 +22,17 @@ bool createDataModules(QObject *owner, const QString &appPath) {
         return false; // nothing after this may use the closed scripture database
     }
     // Both rely on GlobalAppPath and the options read just above.
-    Modules::setClientsDM(new TfrmClientsDM(owner));
+    auto *clients = new TfrmClientsDM(owner);
+    // A highlight is deleted only when the user answers Yes to the deletion question.
+    clients->confirmDelete = [] {
+        try {
+            Dialogs::ConfirmDelete();
+            return true;
+        } catch (const Dialogs::Cancelled &) {
+            return false;
+        }
+    };
+    Modules::setClientsDM(clients);
     Modules::setDictionaryDM(new TfrmDictionaryDM(owner));
     return true;
 }

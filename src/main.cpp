@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QScreen>
 
 #ifdef Q_OS_UNIX
@@ -20,6 +21,17 @@ int main(int argc, char *argv[]) {
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the browser engine refuses to run sandboxed as root
 #endif
+    // A reader's terminal stays quiet unless something is wrong: the browser engine's start-up details (its GL
+    // context, its arguments, the sandbox turned off above) and our own notes are information, shown only when
+    // QT_LOGGING_RULES asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\n"
+                                                    "default.info=false\n"
+                                                    "vethmora.*.info=false"));
+    // The engine's own log lines (a GPU context tried again, ...) are for its developers; anyone who wants them sets
+    // a --log-level in QTWEBENGINE_CHROMIUM_FLAGS.
+    const QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--log-level"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --log-level=3").trimmed());
     Fb::prepareEnvironment();
     HtmlView::registerScheme();
 

@@ -1,6 +1,9 @@
 #include "WidgetHelpers.h"
 
+#include <QAction>
 #include <QSizePolicy>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace WidgetHelpers {
@@ -22,6 +25,26 @@ QWidget *expandingSpacer(QWidget *parent) {
     auto *w = new QWidget(parent);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
+}
+
+void reachByTab(QToolBar *bar) {
+    QWidget *previous = nullptr;
+    const auto chain = [&previous](QToolButton *button) {
+        button->setFocusPolicy(Qt::TabFocus);
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    };
+    for (QAction *a : bar->actions())
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+            chain(button);
+    // The toolkit's own name for the button that opens what did not fit.
+    if (auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+        chain(more);
+}
+
+QString focusMarkStyle() {
+    return QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); }");
 }
 
 } // namespace WidgetHelpers

@@ -2,6 +2,8 @@
 // Small pieces every window builds its bars from.
 #include <QIcon>
 
+class QString;
+class QToolBar;
 class QWidget;
 
 namespace WidgetHelpers {
@@ -14,5 +16,12 @@ QWidget *gap(int width);
 
 // An empty widget that takes all the room a bar has left, pushing what follows to its far end.
 QWidget *expandingSpacer(QWidget *parent);
+
+// Lets the keyboard reach a bar's buttons, which the toolkit makes for the mouse only: Tab stops on each in the
+// order they stand, then on the bar's overflow button.
+void reachByTab(QToolBar *bar);
+
+// A style rule that marks the focused button: the skins draw tool buttons without any focus mark.
+QString focusMarkStyle();
 
 } // namespace WidgetHelpers

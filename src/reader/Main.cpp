@@ -4,6 +4,7 @@
 #include "LinkPolicy.h"
 #include "OtherTranslation.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "about/About.h"
 #include "about/AboutLinks.h"
@@ -15,6 +16,7 @@
 #include "app/Modules.h"
 #include "app/Options.h"
 #include "app/SettingsStore.h"
+#include "app/ToolkitLanguage.h"
 #include "app/dmNikaya.h"
 #include "dhammapada/PhapCu.h"
 #include "dhammapada/PopupNikaya.h"
@@ -25,11 +27,16 @@
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
 #include "localization/Localization.h"
+#include "notes/Favourites.h"
+#include "notes/FocusEdit.h"
+#include "notes/FocusHighlight.h"
+#include "notes/dmClients.h"
 #include "registry/Registry.h"
 #include "scripture/PageBuilder.h"
 #include "scripture/Scripture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,10 +64,27 @@ const QString kHideNumbersVie = QStringLiteral("Ẩn thứ tự bài kinh");
 const QString kHideNumbersEng = QStringLiteral("Hide number of sutta");
 const QString kShowNumbersVie = QStringLiteral("Hiện thứ tự bài kinh");
 const QString kShowNumbersEng = QStringLiteral("Show number of sutta");
+const QString kUnmarkVie = QStringLiteral("Bỏ dấu quan tâm");
+const QString kUnmarkEng = QStringLiteral("Unimportant");
+const QString kMarkVie = QStringLiteral("Đánh dấu cần quan tâm");
+const QString kMarkEng = QStringLiteral("Important");
+const QString kClientsClosedVie = QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!");
+const QString kClientsClosedEng = QStringLiteral("Client database is not open!");
 
 // The window is only made once the scripture module has opened its database.
 TfrmNikayaDM *dm() {
     return Modules::nikayaDM();
+}
+
+// Where the language files and the toolkit's translations lie: beside the databases.
+QString programFolder() {
+    return GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+}
+
+// The user database, when it opened at start-up.
+TfrmClientsDM *openClients() {
+    TfrmClientsDM *c = Modules::clientsDM();
+    return c && c->vIsOKClients ? c : nullptr;
 }
 
 int nameColumn(int aLang) {
@@ -85,6 +109,10 @@ void TfrmMain::FormCreate() {
     FillSkinList();
     FillLanguageList();
     InitReader();
+    // Favourite markers: read once per tree load, then set on each row as it arrives.
+    auto markers = std::make_shared<Notes::FavouriteMarkers>(Modules::clientsDM());
+    qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
+    qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) { markers->calcFields(row); };
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
     LoadContentData();
@@ -122,7 +150,7 @@ void TfrmMain::bcbInterfaceChange(int index) {
 }
 
 void TfrmMain::FillLanguageList() {
-    const QString folder = GlobalAppPath.isEmpty() ? QCoreApplication::applicationDirPath() : GlobalAppPath;
+    const QString folder = programFolder();
     const QStringList names = InterfaceLanguage::setUp(*LanguageManager::instance(), folder);
     {
         const QSignalBlocker blocker(bcbLanguage);
@@ -148,7 +176,8 @@ void TfrmMain::acChangeLangExecute() {
     } catch (const Reg::Error &e) {
         showError(e.message());
     }
-    updateActions(); // captions made at run time follow at once
+    ToolkitLanguage::apply(GlobalInterfaceLang, programFolder()); // the print, save and message dialogs
+    updateActions();                                              // captions made at run time follow at once
 }
 
 void TfrmMain::FormShow() {
@@ -156,6 +185,7 @@ void TfrmMain::FormShow() {
     // Positioned before the window had its size: show the start row with the chapters above it.
     dbtSutas->scrollToTop();
     dbtSutas->scrollTo(dbtSutas->currentIndex());
+    dbtSutas->setFocus(); // the keys move through the suttas from the start, not the first button on a bar
     acChangeLang->trigger();
     dkLang->apply();
     ebContent->setZoomPercent(dm()->vZoomPercent);
@@ -196,16 +226,19 @@ void TfrmMain::InitReader() {
     default:
         break;
     }
-    btnMarginWidth->setText(QString::number(dm()->vMarginWidth));
+    m_suttaPane->showMarginWidth(dm()->vMarginWidth);
     vStartTime = QDateTime::currentDateTime();
     vRunTime = vStartTime;
 }
 
 void TfrmMain::LoadNikayaTree() {
-    const QString filter = edFilterSutta->text().trimmed();
+    m_loadedFilterText = edFilterSutta->text();
+    const QString filter = m_loadedFilterText.trimmed();
     const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
                                         nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
     QList<Reader::TreeRow> rows;
+    if (qryTreeSutasBeforeOpen)
+        qryTreeSutasBeforeOpen();
     try {
         rows = Reader::fetchTreeRows(dm()->dbNikaya, dm()->trNikaya, sql, vNikayaBook, Reader::searchTextParam(filter),
                                      qryTreeSutasCalcFields);
@@ -223,6 +256,9 @@ void TfrmMain::LoadNikayaTree() {
     if (target < 0 && !rows.isEmpty())
         target = 0; // the query stays on its first row
     dbtSutas->expandAll();
+    // A new load shows the tree from its top, chapters above the first sutta included, wherever the last
+    // collection was scrolled to.
+    dbtSutas->scrollToTop();
     if (target >= 0) {
         const QModelIndex idx = m_treeModel->indexOfRow(target, dbtSutas->treePosition());
         dbtSutas->setCurrentIndex(idx);
@@ -290,6 +326,8 @@ void TfrmMain::updateTreeColumn() {
     }
     const QModelIndex current = dbtSutas->currentIndex();
     dbtSutas->setTreePosition(first < 0 ? 0 : first);
+    if (m_nameColumnFitter)
+        m_nameColumnFitter->fit();
     if (current.isValid() && dbtSutas->isColumnHidden(current.column()))
         dbtSutas->selectionModel()->setCurrentIndex(current.siblingAtColumn(dbtSutas->treePosition()),
                                                     QItemSelectionModel::NoUpdate);
@@ -383,7 +421,9 @@ void TfrmMain::edFilterSuttaKeyUp(int key) {
         moveTreeRow(-1);
         return;
     default:
-        LoadContentData();
+        // Keys that leave the text as it is (Shift, Ctrl, Tab, Home, the arrows ...) leave the tree too.
+        if (edFilterSutta->text() != m_loadedFilterText)
+            LoadContentData();
     }
 }
 
@@ -401,6 +441,17 @@ void TfrmMain::ViewSutta(int aLang) {
     const QString heading = Scripture::placeholderHeading(
         row && row->isNode(), GlobalInterfaceLang, row ? row->nameVie : QString(), row ? row->nameEng : QString());
     const QByteArray content = m_content.valid ? m_content.content(aLang) : QByteArray();
+    // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
+    QString title, address;
+    if (row) {
+        title = aLang == 0 ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
+        if (QAbstractButton *collection = m_collectionGroup->button(vNikayaBook))
+            address = collection->text();
+        if (!row->isNode() && row->numberNic > 0)
+            address += QLatin1Char(' ') + QString::number(row->numberNic);
+    }
+    ebContent->setDocumentTitle(title);
+    ebContent->setDocumentAddress(address.trimmed());
     FIsStartPage = true;
     ebContent->loadHtml(Scripture::buildPage(content, settings, heading));
     FIsStartPage = false;
@@ -426,7 +477,7 @@ void TfrmMain::SetMarginWidth(int width) {
     SettingsStore::WriteMarginWidth(width);
     dm()->vMarginWidth = width;
     ViewSutta(dm()->vLanguageSutta);
-    btnMarginWidth->setText(QString::number(width));
+    m_suttaPane->showMarginWidth(width);
 }
 
 void TfrmMain::zoomBy(int step) {
@@ -601,6 +652,71 @@ void TfrmMain::updateActions() {
     const bool other = row && row->hasOtherContent == 1 && vietnamese;
     acOtherTranslate->setVisible(other);
     acOtherTranslate->setEnabled(other);
+
+    const bool clients = openClients() != nullptr;
+    acOrganization->setEnabled(clients);
+    // A highlight belongs to a sutta: a chapter's page has none to keep it under.
+    acFocusHighlight->setEnabled(clients && m_content.valid && ebContent->hasSelection());
+    acFavSutta->setEnabled(clients);
+    const bool favourite = row && (row->favSutta == 1 || row->favSutta == 2);
+    acFavSutta->setText(favourite ? trText(kUnmarkVie, kUnmarkEng) : trText(kMarkVie, kMarkEng));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The user's notes
+
+void TfrmMain::acFavSuttaExecute() {
+    TfrmClientsDM *clients = openClients();
+    const Reader::TreeRow *row = currentTreeRow();
+    // A chapter has no mark of its own.
+    if (!clients || !row || row->isNode() || !m_content.valid)
+        return;
+    const int idNic = row->idNic;
+    try {
+        Notes::toggleFavourite(*clients, m_content);
+    } catch (const Fb::Error &e) {
+        showError(e.message());
+        return;
+    }
+    // Every marker is read again; the same sutta stays selected, and its page as the reader left it.
+    m_contentOpen = false;
+    LoadNikayaTree();
+    LocateSutta(idNic);
+    m_contentOpen = true;
+    const Reader::TreeRow *now = currentTreeRow();
+    if (!now || now->idNic != m_content.idNic)
+        openContentForCurrentRow();
+    updateActions();
+}
+
+void TfrmMain::acFocusHighlightExecute() {
+    if (TfrmClientsDM *clients = openClients())
+        TfrmFocusEdit::Capture(*clients, *this, this);
+}
+
+void TfrmMain::acOrganizationExecute() {
+    TfrmClientsDM *clients = openClients();
+    if (!clients) {
+        Dialogs::plainMessage(trText(kClientsClosedVie, kClientsClosedEng));
+        return;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("frmFocusHighlight")) {
+            if (w->isMinimized())
+                w->showNormal();
+            // Brought to the front too: behind the main window it would seem not to open at all.
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    try {
+        auto *browser = new TfrmFocusHighlight(*clients, *this, this);
+        browser->setObjectName(QStringLiteral("frmFocusHighlight"));
+        browser->show();
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The highlights window could not be opened:" << e.what();
+    }
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {

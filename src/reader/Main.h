@@ -29,7 +29,8 @@ class SuttaViewPane;
 
 namespace Reader {
 class CollectionTreeModel;
-}
+class NameColumnFitter;
+} // namespace Reader
 
 class TfrmMain : public QMainWindow, public ReaderHost {
     Q_OBJECT
@@ -125,6 +126,8 @@ public:
     // Computes a tree row's calculated fields (the favourite marker) as the rows arrive; the
     // favourites feature installs it. Without it every marker is 0.
     Reader::CalcFieldsHook qryTreeSutasCalcFields;
+    // Runs once before each tree load, so the markers are read with one query per load, not one per row.
+    std::function<void()> qryTreeSutasBeforeOpen;
     // Hands a web address to the desktop; tests replace it.
     std::function<void(const QUrl &)> openExternalUrl;
 
@@ -199,6 +202,10 @@ protected:
 private slots:
     void acExitExecute();
     void tiMainTrayClick(QSystemTrayIcon::ActivationReason reason);
+    // The user's notes: favourite mark, highlight capture, highlights browser.
+    void acFavSuttaExecute();
+    void acFocusHighlightExecute();
+    void acOrganizationExecute();
 
 private:
     void FormCreate();
@@ -236,8 +243,10 @@ private:
     void showError(const QString &text);
 
     Reader::CollectionTreeModel *m_treeModel = nullptr;
+    Reader::NameColumnFitter *m_nameColumnFitter = nullptr;
     Reader::ContentRow m_content;
-    bool m_contentOpen = true; // false while LoadContentData reloads the tree
+    bool m_contentOpen = true;  // false while LoadContentData reloads the tree
+    QString m_loadedFilterText; // the filter box's text when the tree was last loaded
     QButtonGroup *m_collectionGroup = nullptr;
     SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;

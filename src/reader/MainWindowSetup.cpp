@@ -4,6 +4,7 @@
 
 #include "CollectionTreeModel.h"
 #include "SuttaViewPane.h"
+#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
 #include "app/WidgetHelpers.h"
@@ -78,7 +79,7 @@ const Command kCommands[] = {
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", 0, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
-     "", Pending, 1130},
+     "", 0, 1130},
     {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
     {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
     // Content
@@ -107,7 +108,7 @@ const Command kCommands[] = {
     {&TfrmMain::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
      "", 0, 1290},
     {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
-     nullptr, "", Pending, 1300},
+     nullptr, "", 0, 1300},
     {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", 0, 1310},
     // TreeSutas
@@ -115,8 +116,7 @@ const Command kCommands[] = {
     {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
     {&TfrmMain::acShowIndexSutas, "acShowIndexSutas", "Hiển thị STT", "TreeSutas", "", nullptr, nullptr, "", Checkable,
      1340},
-    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", Pending,
-     1350},
+    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", 0, 1350},
     {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
     {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
     {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
@@ -174,10 +174,20 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     splMain->addWidget(m_suttaPane);
     splMain->setStretchFactor(0, 0);
     splMain->setStretchFactor(1, 1);
-    splMain->setSizes({320, 686});
+    splMain->setSizes({Reader::storedTreePaneWidth(), 686});
+    // The pane keeps the width the reader drags it to, from one start to the next.
+    auto *keepTreeWidth = new QTimer(this);
+    keepTreeWidth->setSingleShot(true);
+    keepTreeWidth->setInterval(500);
+    connect(keepTreeWidth, &QTimer::timeout, this, [this] { Reader::storeTreePaneWidth(splMain->sizes().value(0)); });
+    connect(splMain, &QSplitter::splitterMoved, keepTreeWidth, qOverload<>(&QTimer::start));
     setCentralWidget(splMain);
     createMenus();
     createLanguageController();
+    // Every control on the bars can be reached with Tab and shows when it has the focus.
+    WidgetHelpers::reachByTab(barMenu);
+    WidgetHelpers::reachByTab(barContent);
+    setStyleSheet(WidgetHelpers::focusMarkStyle());
 
     // The program's state-dependent command states are refreshed here and on a short idle timer.
     m_idleTimer = new QTimer(this);
@@ -214,6 +224,9 @@ void TfrmMain::createActions() {
         connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
                 [this, i] { selectCollection(i + 1); });
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
+    connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
+    connect(acFocusHighlight, &QAction::triggered, this, &TfrmMain::acFocusHighlightExecute);
+    connect(acOrganization, &QAction::triggered, this, &TfrmMain::acOrganizationExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
     connect(acOption, &QAction::triggered, this, &TfrmMain::acOptionExecute);
     connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);
@@ -383,6 +396,8 @@ void TfrmMain::createLeftPane(QWidget *pane) {
     header->resizeSection(CollectionTreeModel::ColNumber, 35);
     header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
     header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
+    m_nameColumnFitter = new Reader::NameColumnFitter(
+        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
     dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
     dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
     updateTreeColumn();
@@ -505,14 +520,28 @@ void TfrmMain::createLanguageController() {
 
     for (int i = 0; i < 5; ++i)
         dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
-    dkLang->add(25, btnPali, "toolTip");
-    dkLang->add(26, btnViet, "toolTip");
-    dkLang->add(27, btnEng, "toolTip");
-    dkLang->add(28, btnPali, "text");
-    dkLang->add(29, btnViet, "text");
-    dkLang->add(30, btnEng, "text");
-    dkLang->add(31, btnMarginWidth, "toolTip");
-    dkLang->add(32, btnFocusHighlight, "text");
+    // The content row's buttons show their commands' texts.
+    const QToolButton *languageButtons[3] = {btnPali, btnViet, btnEng};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = languageButtons[i]->objectName();
+        dkLang->add(25 + quint32(i), m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
+        dkLang->add(28 + quint32(i), m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+    }
+    QAction *margin = m_suttaPane->marginAction();
+    dkLang->add(
+        31,
+        [margin](const QString &t) {
+            margin->setToolTip(t);
+            margin->setText(t);
+        },
+        margin->toolTip(), "btnMarginWidth.toolTip");
+    dkLang->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
+    dkLang->add(
+        33, [this](const QString &t) { ebContent->setPrintHeaderFooter(t, ebContent->printFooter()); },
+        ebContent->printHeader(), "ebContent.printHeader");
+    dkLang->add(
+        34, [this](const QString &t) { ebContent->setPrintHeaderFooter(ebContent->printHeader(), t); },
+        ebContent->printFooter(), "ebContent.printFooter");
 
     for (const Command &c : kCommands) {
         QAction *a = this->*c.member;

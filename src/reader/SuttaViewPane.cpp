@@ -4,7 +4,7 @@
 #include "htmlview/HtmlView.h"
 
 #include <QAction>
-#include <QButtonGroup>
+#include <QActionGroup>
 #include <QColor>
 #include <QFrame>
 #include <QMenu>
@@ -47,49 +47,46 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidge
     small(commands.zoomIn);
     small(commands.zoomOut);
 
-    btnMarginWidth = new QToolButton(barContent);
-    btnMarginWidth->setObjectName(QStringLiteral("btnMarginWidth"));
-    btnMarginWidth->setIcon(WidgetHelpers::themeIcon("format-indent-more"));
-    btnMarginWidth->setText(QStringLiteral("0"));
-    btnMarginWidth->setToolTip(QStringLiteral("Độ rộng lề"));
+    // Every control of this row is a command, so that what does not fit shows in the row's overflow menu:
+    // the toolkit leaves out of that menu any control added as a widget.
+    m_marginAction = new QAction(WidgetHelpers::themeIcon("format-indent-more"), QStringLiteral("Độ rộng lề"), this);
+    m_marginAction->setIconText(QStringLiteral("0"));
+    m_marginAction->setToolTip(QStringLiteral("Độ rộng lề"));
+    m_marginAction->setMenu(commands.marginWidth);
+    barContent->addAction(m_marginAction);
+    btnMarginWidth = toolButtonFor(m_marginAction, "btnMarginWidth");
     btnMarginWidth->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnMarginWidth->setPopupMode(QToolButton::MenuButtonPopup);
-    btnMarginWidth->setMenu(commands.marginWidth);
     btnMarginWidth->setFixedSize(50, 25);
-    barContent->addWidget(btnMarginWidth);
     barContent->addWidget(gap(8));
 
     QAction *focusHighlight = commands.focusHighlight;
-    btnFocusHighlight = new QToolButton(barContent);
-    btnFocusHighlight->setObjectName(QStringLiteral("btnFocusHighlight"));
-    btnFocusHighlight->setText(QStringLiteral("Đánh dấu..."));
-    btnFocusHighlight->setIcon(focusHighlight->icon());
+    focusHighlight->setIconText(QStringLiteral("Đánh dấu...")); // the button's short caption; menus show the long one
+    barContent->addAction(focusHighlight);
+    btnFocusHighlight = toolButtonFor(focusHighlight, "btnFocusHighlight");
     btnFocusHighlight->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnFocusHighlight->setFixedSize(100, 25);
-    btnFocusHighlight->setEnabled(focusHighlight->isEnabled());
-    connect(btnFocusHighlight, &QToolButton::clicked, focusHighlight, &QAction::trigger);
-    connect(focusHighlight, &QAction::changed, btnFocusHighlight, [this, focusHighlight] {
-        btnFocusHighlight->setEnabled(focusHighlight->isEnabled());
-        btnFocusHighlight->setToolTip(focusHighlight->text());
-    });
-    barContent->addWidget(btnFocusHighlight);
     barContent->addWidget(gap(8));
 
     barContent->addAction(commands.otherTranslate);
-    btnOtherTranslate = qobject_cast<QToolButton *>(barContent->widgetForAction(commands.otherTranslate));
-    if (btnOtherTranslate) {
-        btnOtherTranslate->setObjectName(QStringLiteral("btnOtherTranslate"));
-        btnOtherTranslate->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        // 100 wide by design, wider where the font or the language needs it: the caption is never cut.
-        btnOtherTranslate->setMinimumWidth(100);
-        btnOtherTranslate->setFixedHeight(25);
-    }
+    btnOtherTranslate = toolButtonFor(commands.otherTranslate, "btnOtherTranslate");
+    btnOtherTranslate->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // 100 wide by design, wider where the font or the language needs it: the caption is never cut.
+    btnOtherTranslate->setMinimumWidth(100);
+    btnOtherTranslate->setFixedHeight(25);
+    // A tool button shows its command's caption without the trailing dots; this one keeps them, also after the
+    // interface language changes the caption.
+    QAction *otherTranslate = commands.otherTranslate;
+    QToolButton *otherButton = btnOtherTranslate;
+    auto showCaption = [otherButton, otherTranslate] { otherButton->setText(otherTranslate->text()); };
+    showCaption();
+    connect(otherTranslate, &QAction::changed, otherButton, showCaption);
     commands.otherTranslate->setVisible(false);
 
     barContent->addWidget(WidgetHelpers::expandingSpacer(barContent));
 
-    m_languageGroup = new QButtonGroup(this);
-    m_languageGroup->setExclusive(true);
+    auto *languages = new QActionGroup(this);
+    languages->setExclusive(true);
     struct LangButton {
         QToolButton **button;
         const char *name;
@@ -102,20 +99,19 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidge
         {&btnEng, "btnEng", "Anh", "Xem kinh bằng Tiếng Anh"},
     };
     for (int i = 0; i < 3; ++i) {
-        auto *b = new QToolButton(barContent);
-        b->setObjectName(QString::fromLatin1(langs[i].name));
-        b->setText(QString::fromUtf8(langs[i].caption));
-        b->setToolTip(QString::fromUtf8(langs[i].hint));
-        b->setCheckable(true);
+        auto *a = new QAction(QString::fromUtf8(langs[i].caption), languages);
+        a->setToolTip(QString::fromUtf8(langs[i].hint));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { emit languageClicked(i); });
+        barContent->addAction(a);
+        QToolButton *b = toolButtonFor(a, langs[i].name);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFixedHeight(25);
         b->setMinimumWidth(40);
-        m_languageGroup->addButton(b, i);
-        barContent->addWidget(b);
+        m_languageActions[i] = a;
         *langs[i].button = b;
     }
-    btnViet->setChecked(true);
-    connect(m_languageGroup, &QButtonGroup::idClicked, this, &SuttaViewPane::languageClicked);
+    m_languageActions[1]->setChecked(true);
     layout->addWidget(barContent);
 
     auto *panel = new QFrame(this);
@@ -132,7 +128,22 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidge
     layout->addWidget(panel, 1);
 }
 
+QToolButton *SuttaViewPane::toolButtonFor(QAction *action, const char *name) {
+    auto *button = qobject_cast<QToolButton *>(barContent->widgetForAction(action));
+    Q_ASSERT(button);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
 void SuttaViewPane::pressLanguageButton(int aLang) {
-    if (QAbstractButton *b = m_languageGroup->button(aLang))
-        b->setChecked(true);
+    if (QAction *a = languageAction(aLang))
+        a->setChecked(true);
+}
+
+QAction *SuttaViewPane::languageAction(int aLang) const {
+    return aLang >= 0 && aLang < 3 ? m_languageActions[aLang] : nullptr;
+}
+
+void SuttaViewPane::showMarginWidth(int width) {
+    m_marginAction->setIconText(QString::number(width));
 }

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QAction;
-class QButtonGroup;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -32,10 +31,16 @@ public:
 
     // Checks the button of a content language (0 Pali, 1 Vietnamese, 2 English) without reporting a click.
     void pressLanguageButton(int aLang);
+    // The command behind a content-language button (its caption and hint are the language file's to change).
+    QAction *languageAction(int aLang) const;
+    // The command behind the margin button: its hint is also its caption in the row's overflow menu.
+    QAction *marginAction() const { return m_marginAction; }
+    // The margin button's caption: the width in use.
+    void showMarginWidth(int width);
 
     QToolBar *barContent = nullptr;
     QToolButton *btnMarginWidth = nullptr;    // its own click sets margin 0; the drop-down picks another
-    QToolButton *btnFocusHighlight = nullptr; // follows the highlight command's state
+    QToolButton *btnFocusHighlight = nullptr; // the highlight command's button, with a short caption
     QToolButton *btnOtherTranslate = nullptr; // shown with its command
     QToolButton *btnPali = nullptr;
     QToolButton *btnViet = nullptr;
@@ -47,5 +52,8 @@ signals:
     void languageClicked(int aLang);
 
 private:
-    QButtonGroup *m_languageGroup = nullptr;
+    QToolButton *toolButtonFor(QAction *action, const char *name);
+
+    QAction *m_marginAction = nullptr;
+    QAction *m_languageActions[3] = {};
 };

@@ -1,7 +1,11 @@
 #include "TreeSutasDelegate.h"
 
 QSize TreeSutasDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    // Measured in bold, as the row is drawn once selected, so that a column sized to its names never cuts one.
+    QStyleOptionViewItem bold = option;
+    bold.font.setBold(true);
+    bold.fontMetrics = QFontMetrics(bold.font);
+    QSize s = QStyledItemDelegate::sizeHint(bold, index);
     s.setHeight(qMax(s.height(), kRowHeight));
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the collection tree's cells: the selected row in bold, every row 23 pixels high.
+// Draws the collection tree's cells: the selected row in bold, every row 23 pixels high, each cell as wide as its
+// text in bold.
 #include <QStyledItemDelegate>
 
 class TreeSutasDelegate : public QStyledItemDelegate {

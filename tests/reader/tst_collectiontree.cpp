@@ -5,7 +5,10 @@
 #include "reader/CollectionTreeModel.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTreeView>
 
 using namespace ReaderTest;
@@ -22,7 +25,13 @@ private slots:
     void filter_data();
     void filter();
     void filterKeys();
+    void filterKeyReloads_data();
+    void filterKeyReloads();
+    void collectionShowsTreeTop();
     void nameColumns();
+    void nameColumnsShowWholeNames_data();
+    void nameColumnsShowWholeNames();
+    void treeWidthKept();
     void numberColumn();
     void markerHook();
 };
@@ -229,7 +238,7 @@ void TestCollectionTree::filterKeys() {
     QCOMPARE(currentIdNic(w), last);
     QCOMPARE(reloads.size(), 0);
 
-    // Every other key reloads, narrowing as the user types and widening on delete.
+    // Typing reloads, narrowing as the user types and widening on delete.
     QTest::keyClicks(ed, QStringLiteral("zz"));
     QCOMPARE(reloads.size(), 2);
     for (const Reader::TreeRow &r : w->treeRows())
@@ -245,6 +254,87 @@ void TestCollectionTree::filterKeys() {
     QTest::mouseDClick(ed, Qt::LeftButton);
     QCOMPARE(popup.size(), 1);
     delete openVersePopup();
+}
+
+void TestCollectionTree::filterKeyReloads_data() {
+    QTest::addColumn<QString>("text"); // the filter the tree was loaded with, the cursor at its end
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("reloads");
+    QTest::addColumn<int>("idNic"); // the row after the key when nothing reloads
+    const QString kinh = QStringLiteral("kinh");
+    const int none = Qt::NoModifier;
+    QTest::newRow("letter") << kinh << int(Qt::Key_A) << none << true << 0;
+    QTest::newRow("blank") << QString() << int(Qt::Key_Space) << none << true << 0;
+    QTest::newRow("backspace") << kinh << int(Qt::Key_Backspace) << none << true << 0;
+    QTest::newRow("backspace, nothing to delete") << QString() << int(Qt::Key_Backspace) << none << false << 5;
+    QTest::newRow("delete at the end") << kinh << int(Qt::Key_Delete) << none << false << 5;
+    QTest::newRow("shift") << kinh << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << false << 5;
+    QTest::newRow("ctrl") << kinh << int(Qt::Key_Control) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("alt") << kinh << int(Qt::Key_Alt) << int(Qt::AltModifier) << false << 5;
+    QTest::newRow("tab") << kinh << int(Qt::Key_Tab) << none << false << 5;
+    QTest::newRow("shift+tab") << kinh << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << 5;
+    QTest::newRow("home") << kinh << int(Qt::Key_Home) << none << false << 5;
+    QTest::newRow("end") << kinh << int(Qt::Key_End) << none << false << 5;
+    QTest::newRow("left") << kinh << int(Qt::Key_Left) << none << false << 5;
+    QTest::newRow("right") << kinh << int(Qt::Key_Right) << none << false << 5;
+    QTest::newRow("select all") << kinh << int(Qt::Key_A) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("copy") << kinh << int(Qt::Key_C) << int(Qt::ControlModifier) << false << 5;
+    QTest::newRow("return") << kinh << int(Qt::Key_Return) << none << false << 5;
+    QTest::newRow("down") << kinh << int(Qt::Key_Down) << none << false << 6;
+    QTest::newRow("up") << kinh << int(Qt::Key_Up) << none << false << 4;
+}
+
+void TestCollectionTree::filterKeyReloads() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, reloads);
+    QFETCH(int, idNic);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = 1;
+    s.dm()->vLastSutta = 5;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QLineEdit *ed = w->edFilterSutta;
+    ed->setText(text);
+    w->LoadContentData();
+    QVERIFY(w->LocateSutta(5));
+    QCOMPARE(w->shownSutta(), 5);
+    ed->setFocus();
+    QSignalSpy reloadSpy(w->treeModel(), &QAbstractItemModel::modelReset);
+    QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(reloadSpy.size(), reloads ? 1 : 0);
+    if (!reloads) {
+        QCOMPARE(currentIdNic(w), idNic);
+        QCOMPARE(w->shownSutta(), idNic);
+        QCOMPARE(ed->text(), text);
+    }
+}
+
+void TestCollectionTree::collectionShowsTreeTop() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->activateWindow(); // the collection shortcuts belong to the active window
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QScrollBar *bar = w->dbtSutas->verticalScrollBar();
+    for (const Qt::Key key : {Qt::Key_M, Qt::Key_K, Qt::Key_D}) {
+        w->dbtSutas->setFocus();
+        w->dbtSutas->scrollToBottom();
+        QVERIFY2(bar->value() > 0, "the collection must be longer than the tree's height");
+        QTest::keyClick(w->dbtSutas, key, Qt::AltModifier);
+        QCOMPARE(bar->value(), 0);
+        // The first book and its first chapter are in sight above the current sutta.
+        const QModelIndex book = w->treeModel()->index(0, w->dbtSutas->treePosition());
+        const QRect viewport = w->dbtSutas->viewport()->rect();
+        QVERIFY(viewport.contains(w->dbtSutas->visualRect(book)));
+        QVERIFY(viewport.contains(w->dbtSutas->visualRect(w->dbtSutas->currentIndex())));
+        QVERIFY(w->currentTreeRow() && !w->currentTreeRow()->isNode());
+    }
+    QCOMPARE(w->vNikayaBook, 1);
 }
 
 void TestCollectionTree::nameColumns() {
@@ -275,6 +365,82 @@ void TestCollectionTree::nameColumns() {
     w->setNameColumnShown(Reader::NamePali, true);
     QVERIFY(w->nameColumnShown(Reader::NamePali) && w->nameColumnShown(Reader::NameVie));
     QVERIFY(w->acNameVIE->isChecked() && !w->acNamePAL->isChecked());
+}
+
+void TestCollectionTree::nameColumnsShowWholeNames_data() {
+    QTest::addColumn<int>("contentLang");
+    QTest::addColumn<int>("nikaya");
+    QTest::addColumn<int>("columns"); // name columns shown
+    QTest::newRow("Pali content, Vietnamese interface") << 0 << 2 << 2;
+    QTest::newRow("Pali content, long collection") << 0 << 5 << 2;
+    QTest::newRow("Vietnamese content") << 1 << 2 << 1;
+}
+
+void TestCollectionTree::nameColumnsShowWholeNames() {
+    QFETCH(int, contentLang);
+    QFETCH(int, nikaya);
+    QFETCH(int, columns);
+    Session s;
+    s.dm()->vOpenSutta = 1;
+    s.dm()->vLastNikaya = nikaya;
+    s.dm()->vLanguageSutta = contentLang;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QTreeView *tree = w->dbtSutas;
+    QHeaderView *header = tree->header();
+    QList<int> shown;
+    for (int c : {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNamePal, CollectionTreeModel::ColNameEng})
+        if (!tree->isColumnHidden(c))
+            shown << c;
+    QCOMPARE(shown.size(), columns);
+    QCOMPARE(w->splMain->sizes().first(), 320);
+    // Every name fits its column, in bold as the selected row is drawn, the branch column with its indentation.
+    QFont bold = tree->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    CollectionTreeModel *m = w->treeModel();
+    const auto everyNameFits = [&] {
+        for (int i = 0; i < m->rowCountAll(); ++i) {
+            for (int c : shown) {
+                const QModelIndex idx = m->indexOfRow(i, c);
+                int depth = 0;
+                for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent())
+                    ++depth;
+                const int indent = c == tree->treePosition() ? (depth + 1) * tree->indentation() : 0;
+                if (header->sectionSize(c) < metrics.horizontalAdvance(idx.data().toString()) + indent)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY(everyNameFits());
+    // Short names leave room, which the last name column takes: the columns fill the pane.
+    int used = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            used += header->sectionSize(c);
+    QVERIFY(used >= tree->viewport()->width());
+    QTRY_COMPARE(tree->horizontalScrollBar()->isVisible(), used > tree->viewport()->width());
+}
+
+void TestCollectionTree::treeWidthKept() {
+    Session s;
+    s.dm()->vOpenSutta = 3;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QCOMPARE(w->splMain->sizes().first(), 320);
+    QSplitterHandle *handle = w->splMain->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(150, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(150, 0));
+    const int dragged = w->splMain->sizes().first();
+    QVERIFY2(dragged > 400, qPrintable(QString::number(dragged)));
+    QTRY_COMPARE(storedOption("TreeWidth").toInt(), dragged);
+    // The next window opens with the pane as it was left.
+    w = s.openShown();
+    QVERIFY(w);
+    QCOMPARE(w->splMain->sizes().first(), dragged);
 }
 
 void TestCollectionTree::numberColumn() {

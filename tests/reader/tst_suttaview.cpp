@@ -397,7 +397,8 @@ void TestSuttaView::commands_data() {
     row("acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "", false); // the look-up gesture in the menu
     row("acExpandTree", "Mở rộng", "TreeSutas", "", "", true);
     row("acCollapseTree", "Thu gọn", "TreeSutas", "", "", true);
-    row("acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "", false);
+    // The favourite command's caption is made at run time: here the sutta shown is not a favourite.
+    row("acFavSutta", "Đánh dấu cần quan tâm", "TreeSutas", "", "", false);
     row("acNamePAL", "Pāli", "TreeSutas", "", "", true);
     row("acNameENG", "Anh", "TreeSutas", "", "", true);
     row("acNameVIE", "Việt", "TreeSutas", "", "", true);
@@ -453,12 +454,12 @@ void TestSuttaView::composition() {
     QStringList bar;
     for (QAction *a : w->barContent->actions()) {
         QWidget *wid = w->barContent->widgetForAction(a);
-        const QString n = qobject_cast<QWidgetAction *>(a) ? wid->objectName() : a->objectName();
+        const QString n = wid && !wid->objectName().isEmpty() ? wid->objectName() : a->objectName();
         if (!n.isEmpty())
             bar << n;
     }
     QCOMPARE(bar, (QStringList{"acFindDialog", "acCopy", "acSelectAll", "acPrint", "acPrintPreview", "acSave",
-                               "acZoomIn", "acZoomOut", "btnMarginWidth", "btnFocusHighlight", "acOtherTranslate",
+                               "acZoomIn", "acZoomOut", "btnMarginWidth", "btnFocusHighlight", "btnOtherTranslate",
                                "btnPali", "btnViet", "btnEng"}));
     QCOMPARE(w->btnMarginWidth->width(), 50);
     QCOMPARE(w->btnFocusHighlight->width(), 100);

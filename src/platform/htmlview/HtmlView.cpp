@@ -1,8 +1,12 @@
 #include "HtmlView.h"
 
+#include "PrintDecorator.h"
+#include "localization/Localization.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -39,6 +43,7 @@
 #include <QWebEngineView>
 
 #include <memory>
+#include <optional>
 
 // Resources of a static library are registered by hand, from the global namespace.
 static void initHtmlViewResources() {
@@ -193,20 +198,27 @@ private:
     QPointer<HtmlView> m_owner;
 };
 
+// The find bar under a view. Its texts are designed in Vietnamese, as the windows are (the view registers them
+// for the language files).
 class HtmlFindBar : public QWidget {
 public:
     explicit HtmlFindBar(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("FindBar"));
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(4, 2, 4, 2);
-        label = new QLabel(this);
+        label = new QLabel(QStringLiteral("Tìm:"), this);
         edit = new QLineEdit(this);
         edit->setClearButtonEnabled(true);
         previous = new QToolButton(this);
+        previous->setText(QStringLiteral("Tìm lùi"));
         next = new QToolButton(this);
-        matchCase = new QCheckBox(this);
+        next->setText(QStringLiteral("Tìm tiếp"));
+        matchCase = new QCheckBox(QStringLiteral("Phân biệt hoa thường"), this);
+        notFound = QStringLiteral("Không tìm thấy");
         status = new QLabel(this);
         close = new QToolButton(this);
         close->setText(QStringLiteral("\u2715"));
+        close->setToolTip(QStringLiteral("Đóng (Esc)"));
         close->setAutoRaise(true);
         layout->addWidget(label);
         layout->addWidget(edit, 1);
@@ -217,16 +229,6 @@ public:
         layout->addStretch();
         layout->addWidget(close);
         label->setBuddy(edit);
-        setTexts(HtmlView::tr("Find:"), HtmlView::tr("Next"), HtmlView::tr("Previous"), HtmlView::tr("Match case"),
-                 HtmlView::tr("Not found"));
-    }
-    void setTexts(const QString &find, const QString &nextText, const QString &previousText,
-                  const QString &matchCaseText, const QString &notFoundText) {
-        label->setText(find);
-        next->setText(nextText);
-        previous->setText(previousText);
-        matchCase->setText(matchCaseText);
-        notFound = notFoundText;
     }
 
     QLabel *label;
@@ -240,6 +242,32 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+
+void HtmlView::createLanguageController() {
+    // The view's own texts follow the interface language through the language files' section [HtmlView].
+    auto *texts = new LanguageController(this);
+    texts->setSectionName(QStringLiteral("HtmlView"));
+    HtmlFindBar *bar = m_findBar;
+    texts->add(1, bar->label, "text", QStringLiteral("FindBar.label.text"));
+    texts->add(2, bar->next, "text", QStringLiteral("FindBar.next.text"));
+    texts->add(3, bar->previous, "text", QStringLiteral("FindBar.previous.text"));
+    texts->add(4, bar->matchCase, "text", QStringLiteral("FindBar.matchCase.text"));
+    texts->add(
+        5,
+        [bar](const QString &t) {
+            if (bar->status->text() == bar->notFound)
+                bar->status->setText(t);
+            bar->notFound = t;
+        },
+        bar->notFound, QStringLiteral("FindBar.notFound"));
+    texts->add(6, bar->close, "toolTip", QStringLiteral("FindBar.close.toolTip"));
+    texts->add(
+        7, [this](const QString &t) { m_saveTitle = t; }, m_saveTitle, QStringLiteral("saveAs.title"));
+    texts->add(
+        8, [this](const QString &t) { m_saveFilter = t; }, m_saveFilter, QStringLiteral("saveAs.filter"));
+    texts->add(
+        9, [this](const QString &t) { m_saveFailed = t; }, m_saveFailed, QStringLiteral("saveAs.failed"));
+}
 
 void HtmlView::registerScheme() {
     static bool done = false;
@@ -271,6 +299,7 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent) {
 
     m_findBar = new HtmlFindBar(this);
     m_findBar->hide();
+    createLanguageController();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -477,11 +506,6 @@ void HtmlView::hideFindDialog() {
     m_view->setFocus();
 }
 
-void HtmlView::setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
-                               const QString &matchCase, const QString &notFound) {
-    m_findBar->setTexts(findLabel, next, previous, matchCase, notFound);
-}
-
 void HtmlView::setZoomPercent(int percent) {
     // The engine ignores factors outside its range; keeping such a value would report a zoom nobody sees.
     m_zoomPercent = qBound(kMinZoomPercent, percent, kMaxZoomPercent);
@@ -493,19 +517,49 @@ qreal HtmlView::appliedZoomFactor() const {
 }
 
 bool HtmlView::printTo(QPrinter *printer) {
-    // The engine prints asynchronously; the printer must stay alive until it reports back.
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false); // done, ok
+    // The engine lays the page out as PDF (asynchronously; the printer must stay alive until it answers), then
+    // each PDF page goes onto the printer under a header and over a footer, which the engine cannot print.
+    auto pdf = std::make_shared<std::optional<QByteArray>>();
     QEventLoop loop;
-    const auto connection = connect(m_view, &QWebEngineView::printFinished, &loop, [state, &loop](bool ok) {
-        state->first = true;
-        state->second = ok;
-        loop.quit();
-    });
-    m_view->print(printer);
-    if (!state->first)
+    QPointer<QEventLoop> loopGuard = &loop;
+    m_page->printToPdf(
+        [pdf, loopGuard](const QByteArray &bytes) {
+            *pdf = bytes;
+            if (loopGuard)
+                loopGuard->quit();
+        },
+        PrintDecorator::contentLayout(*printer));
+    if (!pdf->has_value())
         loop.exec();
-    disconnect(connection);
-    return state->second;
+    if (!pdf->has_value() || (*pdf)->isEmpty())
+        return false;
+    PrintDecorator::Fields fields;
+    fields.title = documentTitle();
+    fields.address = documentAddress();
+    fields.when = QDateTime::currentDateTime();
+    return PrintDecorator::print(**pdf, printer, m_printHeader, m_printFooter, fields);
+}
+
+void HtmlView::setPrintHeaderFooter(const QString &headerCode, const QString &footerCode) {
+    m_printHeader = headerCode;
+    m_printFooter = footerCode;
+}
+
+QString HtmlView::documentTitle() const {
+    if (!m_documentTitle.isEmpty())
+        return m_documentTitle;
+    // The engine names a page without a title by its address.
+    const QString own = m_page->title();
+    if (!own.isEmpty() && own != m_page->url().toString() && own != m_page->url().toDisplayString())
+        return own;
+    return window() ? window()->windowTitle() : QString();
+}
+
+QString HtmlView::documentAddress() const {
+    if (!m_documentAddress.isEmpty())
+        return m_documentAddress;
+    const QUrl address = m_page->url();
+    return address.scheme() == QLatin1String(kScheme) ? QString() : address.toDisplayString();
 }
 
 void HtmlView::print() {
@@ -526,12 +580,11 @@ void HtmlView::printPreview() {
 }
 
 void HtmlView::saveAs() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save as"), QString(), tr("Web pages (*.htm *.html);;All files (*)"));
+    const QString path = QFileDialog::getSaveFileName(this, m_saveTitle, QString(), m_saveFilter);
     if (path.isEmpty())
         return;
     if (!saveTo(path))
-        QMessageBox::warning(this, tr("Save as"), tr("The file \"%1\" could not be written.").arg(path));
+        QMessageBox::warning(this, m_saveTitle, m_saveFailed.arg(path));
 }
 
 bool HtmlView::saveTo(const QString &path) const {

@@ -65,12 +65,10 @@ public:
     // Removes the spans markAll() added.
     void clearMarks(const std::function<void()> &callback = {});
 
-    // A find bar under the page (Esc closes it).
+    // A find bar under the page (Esc closes it). Its texts and those of the save dialog follow the interface
+    // language (section [HtmlView] of the language files).
     void showFindDialog();
     void hideFindDialog();
-    // Captions of the find bar, for the interface language.
-    void setFindBarTexts(const QString &findLabel, const QString &next, const QString &previous,
-                         const QString &matchCase, const QString &notFound);
 
     // Zoom in percent, clamped to the engine's range 25..500; zoomPercent() reports the value really shown.
     void setZoomPercent(int percent);
@@ -78,11 +76,21 @@ public:
     // The factor the engine really uses (0.25 .. 5.0).
     qreal appliedZoomFactor() const;
 
-    // Print dialog, then print. The engine offers no page header or footer.
+    // Print dialog, then print; preview shows the same pages. Each page has a header and a footer made from codes
+    // (see PrintDecorator.h): by default the title and "Page p of P" above, the address and the date below.
     void print();
     void printPreview();
     // Prints the current page on printer and waits until the engine has finished; false when printing failed.
     bool printTo(QPrinter *printer);
+    void setPrintHeaderFooter(const QString &headerCode, const QString &footerCode);
+    QString printHeader() const { return m_printHeader; }
+    QString printFooter() const { return m_printFooter; }
+    // What the header and footer call the document. Without a title: the page's own, else the window's; without
+    // an address: the page's, unless it is one of our in-memory pages, which have none a reader could use.
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    void setDocumentAddress(const QString &address) { m_documentAddress = address; }
+    QString documentTitle() const;
+    QString documentAddress() const;
     // Save dialog, then saveTo().
     void saveAs();
     // Writes the page bytes (the document as loaded, without marks or host style sheet) to path.
@@ -123,6 +131,7 @@ private:
     void onLoadFinished(bool ok);
     void watchFocusProxy();
     void installHostStyleScript();
+    void createLanguageController();
 
     HtmlViewPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
@@ -132,6 +141,13 @@ private:
     QString m_pageKey;
     QUrl m_ownLoadUrl;
     QString m_hostStyleSheet;
+    QString m_printHeader = QStringLiteral("&w&bPage &p of &P");
+    QString m_printFooter = QStringLiteral("&u&b&d");
+    QString m_documentTitle;
+    QString m_documentAddress;
+    QString m_saveTitle = QStringLiteral("Lưu thành tập tin");
+    QString m_saveFilter = QStringLiteral("Trang web (*.htm *.html);;Mọi tập tin (*)");
+    QString m_saveFailed = QStringLiteral("Không ghi được tập tin \"%1\".");
     int m_zoomPercent = 100;
     int m_viewId = 0;
     int m_loadSerial = 0;

@@ -2,7 +2,9 @@
 
 #include "common/RequestListener.h"
 #include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,13 +12,19 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPageRanges>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -181,8 +189,11 @@ private slots:
     void selection();
     void windowShortcutsWin();
     void findBar();
+    void findBarTexts();
+    void notFoundFollowsLanguage();
+    void saveDialogTexts();
     void saveWritesPageBytes();
-    void printsToPdf();
+    void printsHeaderAndFooter();
     void htmlToTextGivesVisibleText_data();
     void htmlToTextGivesVisibleText();
 };
@@ -720,6 +731,81 @@ void TestHtmlView::findBar() {
     QVERIFY(!edit->isVisible());
 }
 
+void TestHtmlView::findBarTexts() {
+    // The designed texts are Vietnamese; the English file's [HtmlView] section replaces them at once in every
+    // bar, and a bar made later starts in the language in use.
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    HtmlView view;
+    QWidget *bar = view.findChild<QWidget *>(QStringLiteral("FindBar"));
+    QVERIFY(bar);
+    const auto texts = [](QWidget *bar) {
+        QStringList out;
+        for (QLabel *l : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (!l->text().isEmpty())
+                out << l->text();
+        for (QAbstractButton *b : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly))
+            out << b->text() + (b->toolTip().isEmpty() ? QString() : "|" + b->toolTip());
+        return out;
+    };
+    const QStringList vietnamese{QString::fromUtf8("Tìm:"), QString::fromUtf8("Tìm lùi"), QString::fromUtf8("Tìm tiếp"),
+                                 QString::fromUtf8("Phân biệt hoa thường"), QString::fromUtf8("\u2715|Đóng (Esc)")};
+    const QStringList english{"Find:", "Previous", "Next", "Match case", QString::fromUtf8("\u2715|Close (Esc)")};
+    QCOMPARE(texts(bar), vietnamese);
+    QVERIFY(languages->setCurrentLanguage(1));
+    QCOMPARE(texts(bar), english);
+    HtmlView later;
+    QCOMPARE(texts(later.findChild<QWidget *>(QStringLiteral("FindBar"))), english);
+    QVERIFY(languages->setCurrentLanguage(0));
+    QCOMPARE(texts(bar), vietnamese);
+    QCOMPARE(texts(later.findChild<QWidget *>(QStringLiteral("FindBar"))), vietnamese);
+}
+
+void TestHtmlView::notFoundFollowsLanguage() {
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QVERIFY(loadAndWait(*view, "<p>Dhamma</p>"));
+    view->showFindDialog();
+    auto *edit = view->findChild<QLineEdit *>();
+    QTest::keyClicks(edit, QStringLiteral("zzz"));
+    const auto status = [view] {
+        QStringList shown;
+        for (QLabel *l : view->findChildren<QLabel *>())
+            shown << l->text();
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(status().contains(QString::fromUtf8("Không tìm thấy")), kTimeout);
+    QVERIFY(languages->setCurrentLanguage(1));
+    QVERIFY(status().contains(QStringLiteral("Not found")));
+    QVERIFY(languages->setCurrentLanguage(0));
+}
+
+void TestHtmlView::saveDialogTexts() {
+    LanguageManager *languages = LanguageManager::instance();
+    QCOMPARE(languages->scan(QStringLiteral(VETHMORA_SOURCE_DIR "/data/lang")), 1);
+    HtmlView view;
+    const auto dialogTexts = [&view] {
+        QStringList seen;
+        QTimer::singleShot(0, &view, [&seen] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen << dialog->windowTitle() << dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        view.saveAs();
+        return seen;
+    };
+    QCOMPARE(dialogTexts(), (QStringList{QString::fromUtf8("Lưu thành tập tin"), "Trang web (*.htm *.html)",
+                                         QString::fromUtf8("Mọi tập tin (*)")}));
+    QVERIFY(languages->setCurrentLanguage(1));
+    QCOMPARE(dialogTexts(), (QStringList{"Save as", "Web pages (*.htm *.html)", "All files (*)"}));
+    QVERIFY(languages->setCurrentLanguage(0));
+}
+
 void TestHtmlView::saveWritesPageBytes() {
     HtmlView view;
     view.setHostStyleSheet(QStringLiteral("body {background-color: #123456}"));
@@ -735,21 +821,60 @@ void TestHtmlView::saveWritesPageBytes() {
     QVERIFY(!view.saveTo(dir.filePath(QStringLiteral("missing/folder/page.htm"))));
 }
 
-void TestHtmlView::printsToPdf() {
+void TestHtmlView::printsHeaderAndFooter() {
     QWidget window;
+    window.setWindowTitle(QStringLiteral("Vethmora"));
     auto *view = new HtmlView(&window);
     view->resize(800, 600);
     showView(window);
-    QVERIFY(loadAndWait(*view, QStringLiteral("<h3>Trường Bộ Kinh</h3><p>dhammaṃ</p>").toUtf8()));
+    QByteArray page = QStringLiteral("<h3>Trường Bộ Kinh</h3>").toUtf8();
+    for (int i = 0; i < 150; ++i)
+        page += QStringLiteral("<p>dhammaṃ %1</p>").arg(i).toUtf8();
+    QVERIFY(loadAndWait(*view, page));
     QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-    QVERIFY(view->printTo(&printer));
-    QFile pdf(printer.outputFileName());
-    QVERIFY(pdf.open(QIODevice::ReadOnly));
-    QVERIFY(pdf.read(4) == "%PDF");
-    QVERIFY(pdf.size() > 1000);
+    const auto printed = [&](const QString &name, const std::function<void(QPrinter &)> &setUp) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        setUp(printer);
+        auto document = std::make_unique<QPdfDocument>();
+        if (view->printTo(&printer))
+            document->load(printer.outputFileName());
+        return document;
+    };
+    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+
+    // Without a title of its own the page takes the window's; an in-memory page has no address to show.
+    auto plain = printed(QStringLiteral("plain.pdf"), [](QPrinter &) {});
+    QCOMPARE(plain->status(), QPdfDocument::Status::Ready);
+    const int pages = plain->pageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    const QString first = plain->getAllText(0).text();
+    QVERIFY2(first.contains(QStringLiteral("Vethmora")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("Page 1 of %1").arg(pages)), qPrintable(first));
+    QVERIFY2(first.contains(today), qPrintable(first));
+    QVERIFY2(!first.contains(HtmlView::schemeName()), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("dhamma")), qPrintable(first)); // the content is a picture of the page
+
+    // Given title and address; a page range keeps each page's own number.
+    view->setDocumentTitle(QString::fromUtf8("Kinh Phạm Võng"));
+    view->setDocumentAddress(QStringLiteral("DN 1"));
+    auto second = printed(QStringLiteral("second.pdf"), [](QPrinter &p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setPageRanges(QPageRanges::fromString(QStringLiteral("2")));
+    });
+    QCOMPARE(second->pageCount(), 1);
+    const QString text = second->getAllText(0).text();
+    for (const QString &part : {QString::fromUtf8("Kinh Phạm Võng"), QStringLiteral("Page 2 of %1").arg(pages),
+                                QStringLiteral("DN 1"), today})
+        QVERIFY2(text.contains(part), qPrintable(text + " lacks " + part));
+
+    // Codes of the owner's choosing, here in a language file's words.
+    view->setPrintHeaderFooter(QString::fromUtf8("Trang &p/&P"), QStringLiteral("&u"));
+    auto own = printed(QStringLiteral("own.pdf"), [](QPrinter &) {});
+    const QString last = own->getAllText(pages - 1).text();
+    QVERIFY2(last.contains(QString::fromUtf8("Trang %1/%1").arg(pages)), qPrintable(last));
+    QVERIFY2(!last.contains(today), qPrintable(last));
 }
 
 void TestHtmlView::htmlToTextGivesVisibleText_data() {

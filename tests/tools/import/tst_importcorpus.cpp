@@ -106,6 +106,14 @@ void TestImportCorpus::scripture() {
         chapters.insert(v.noChapter);
     }
     QCOMPARE(chapters.size(), 26);
+    // A verse is its own lines: not the chapter's closing line nor the book's summary after it.
+    for (const int no : {20, 416, 423}) {
+        const VerseRow &v = s.verses[no - 1];
+        QCOMPARE(v.noPhc, no);
+        QVERIFY2(v.contentPali.count(QLatin1Char('\n')) <= 7, qPrintable(v.contentPali));
+        QVERIFY2(!v.contentPali.contains(QLatin1String("vaggo")), qPrintable(v.contentPali));
+        QCOMPARE(v.contentEng.count(QLatin1Char('\n')) <= 7, true);
+    }
     QCOMPARE(s.verses.last().chapterVie, QStringLiteral("Phẩm Bà-la-môn"));
     QCOMPARE(s.verses[272].chapterVie, QStringLiteral("Phẩm Đạo")); // verse 273, written with U+00D0
 

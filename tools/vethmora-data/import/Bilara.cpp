@@ -639,14 +639,26 @@ bool Reader::assignNumbers(const QList<QList<int>> &rows, QList<int> *ids) const
     return true;
 }
 
-QList<int> versesOf(const OrderedMap &segments, QHash<int, QStringList> &lines) {
+// Only a verse's own lines belong to it: the html template marks them, and the verse ends at the first
+// segment that is not one. The last verse of a chapter is followed by the chapter's closing line, and
+// the last of the book by the book's summary verses, under the same verse number; those are not part
+// of the verse. Without a template every line counts.
+QList<int> versesOf(const OrderedMap &segments, QHash<int, QStringList> &lines, const QHash<QString, QString> &html) {
     static const QRegularExpression verse(QStringLiteral("^dhp(\\d+):(\\d+)$"));
     QList<int> numbers;
+    QSet<int> ended;
     for (const auto &[k, v] : segments) {
         const auto m = verse.match(k);
         if (!m.hasMatch() || m.captured(2).toInt() == 0)
             continue;
         const int no = m.captured(1).toInt();
+        if (ended.contains(no))
+            continue;
+        if (!html.isEmpty() && !html.value(k).contains(QLatin1String("verse-line"))) {
+            if (lines.contains(no))
+                ended.insert(no);
+            continue;
+        }
         if (!lines.contains(no))
             numbers.append(no);
         lines[no].append(v.simplified());
@@ -716,16 +728,19 @@ QList<VerseRow> readDhammapadaVerses(const QString &dirIn, QStringList *warnings
         ++chapter;
         const QString uid = QFileInfo(f).fileName().section(QLatin1Char('_'), 0, 0);
         QHash<int, QStringList> pal, eng, vie;
-        const QList<int> numbers = versesOf(readFlatJson(f), pal);
+        const QString htmlFile = dir + QStringLiteral("/html/pli/ms/sutta/kn/dhp/%1_html.json").arg(uid);
+        const QHash<QString, QString> html =
+            QFileInfo::exists(htmlFile) ? toHash(readFlatJson(htmlFile)) : QHash<QString, QString>();
+        const QList<int> numbers = versesOf(readFlatJson(f), pal, html);
         const QString en =
             dir + QStringLiteral("/translation/en/sujato/sutta/kn/dhp/%1_translation-en-sujato.json").arg(uid);
         if (QFileInfo::exists(en))
-            versesOf(readFlatJson(en), eng);
+            versesOf(readFlatJson(en), eng, html);
         for (const QString &t : viTranslators) {
             const QString vi =
                 dir + QStringLiteral("/translation/vi/%1/sutta/kn/dhp/%2_translation-vi-%1.json").arg(t, uid);
             if (QFileInfo::exists(vi)) {
-                versesOf(readFlatJson(vi), vie);
+                versesOf(readFlatJson(vi), vie, html);
                 break;
             }
         }

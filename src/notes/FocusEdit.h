@@ -1,0 +1,69 @@
+#pragma once
+// The highlight dialog: the captured passage over a new row of the highlights dataset, with its title,
+// priority, keywords and note. OK saves the row (and says why when it cannot, staying open); Cancel, Esc or the
+// close box discard it.
+#include "reader/ReaderData.h"
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class FocusBinding;
+class HtmlView;
+class LanguageController;
+class ReaderHost;
+class TfrmClientsDM;
+
+class TfrmFocusEdit : public QDialog {
+    Q_OBJECT
+public:
+    TfrmFocusEdit(TfrmClientsDM &clients, QWidget *owner);
+    ~TfrmFocusEdit() override;
+
+    // The capture command: reads the sutta view's selection, appends a highlight of the sutta shown to the
+    // dataset and shows the dialog over it (modal to the program, not blocking the caller). The dialog comes
+    // through `shown` once it is open.
+    static void Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
+                        const std::function<void(TfrmFocusEdit *)> &shown = {});
+    // Starts the dialog over a page text already built (what Capture does once it has the selection). False,
+    // with the reason shown, when no row could be appended.
+    bool start(const QString &pageText, const Reader::ContentRow &sutta);
+
+    QString vFocusS; // the page text, as stored
+    HtmlView *ebContentFocus = nullptr;
+    QLineEdit *edNameFocus = nullptr;
+    QComboBox *edPriority = nullptr;
+    QLineEdit *edKeyWord = nullptr;
+    QPlainTextEdit *mmDesc = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QAction *acOK = nullptr;
+    QAction *acCancel = nullptr;
+    QLabel *lcFocusItemTitle = nullptr;
+    QLabel *lcFocusItemPriority = nullptr;
+    QLabel *lcFocusItemKeyword = nullptr;
+    QLabel *lcFocusItemDescription = nullptr;
+
+    void acOKExecute();
+    void acCancelExecute();
+
+    void reject() override; // Esc and the close box
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void discardPending();
+
+    TfrmClientsDM &m_clients;
+    FocusBinding *m_binding = nullptr;
+    LanguageController *m_dkLang = nullptr;
+    bool m_pending = false;       // our new row is still unsaved in the dataset
+    bool m_openedDataSet = false; // the dataset was closed before, and is closed again after
+    bool m_shown = false;
+};

@@ -1,0 +1,661 @@
+#include "FocusHighlight.h"
+
+#include "FocusBinding.h"
+#include "HighlightPage.h"
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/InterfaceFont.h"
+#include "app/Logging.h"
+#include "app/WidgetHelpers.h"
+#include "dmClients.h"
+#include "firebird/Firebird.h"
+#include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
+#include "reader/ReaderHost.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using Notes::FocusDataSet;
+using WidgetHelpers::themeIcon;
+
+namespace {
+
+const char *const kCollections[7] = {"Tất cả",       "Trường Bộ", "Trung Bộ", "Tăng Chi Bộ",
+                                     "Tương Ưng Bộ", "Tiểu Bộ",   "Luật Tạng"};
+const char *const kPriorities[4] = {"Đặc biệt", "Cao", "Bình thường", "Thấp"};
+const char kEmptyText[] = "Không có ghi chép nào!";
+
+QIcon priorityIcon(int priority) {
+    switch (priority) {
+    case 1:
+        return themeIcon("flag-red", "emblem-important");
+    case 2:
+        return themeIcon("flag-yellow", "flag");
+    case 4:
+        return themeIcon("flag-blue", "go-down");
+    default:
+        return {};
+    }
+}
+
+// The list of highlights; with no rows it says so in the middle of its space.
+class FocusGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    QString emptyText = QString::fromUtf8(kEmptyText);
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() == 0) {
+            QPainter p(viewport());
+            p.setPen(palette().color(QPalette::PlaceholderText));
+            p.drawText(viewport()->rect().adjusted(4, 12, -4, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                       emptyText);
+        }
+    }
+};
+
+// Vertical grid lines only, between the columns.
+class ColumnLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_clients(clients), m_host(host) {
+    setObjectName(QStringLiteral("frmFocusHighlight"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Những đoạn kinh quan trọng ..."));
+    setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    resize(944, 602);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createBar();
+    layout->addWidget(bmFocus);
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splFocus"));
+    splitter->setHandleWidth(1);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(createLeftPanel());
+    splitter->addWidget(createRightPanel());
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({281, 663});
+    layout->addWidget(splitter, 1);
+
+    FocusDataSet *ds = m_clients.qryFocus;
+    ds->setPriorityIcons(priorityIcon(1), priorityIcon(2), priorityIcon(4));
+    m_binding = new FocusBinding(ds, this);
+    m_binding->bindLineEdit(edTitleFocus, Notes::NAME_FOC);
+    m_binding->bindPriority(edPriority);
+    m_binding->bindLineEdit(edKeyWord, Notes::KEYWORD_FOC);
+    m_binding->bindMemo(mmDesc, Notes::DESC_FOC);
+    m_binding->bindLabel(edSuttaName,
+                         [this](const Notes::FocusRow &r) { return m_clients.qryFocusNAME_SUT_VIEGetText(r); });
+    connect(ds, &FocusDataSet::currentRowChanged, this, [this] {
+        syncGrid();
+        ViewHighLight();
+        updateActions();
+    });
+    connect(ds, &FocusDataSet::stateChanged, this, &TfrmFocusHighlight::updateActions);
+    // A capture made while the window is open hands its passage to the pending row after appending it.
+    connect(ds, &FocusDataSet::valueChanged, this, [this](Notes::FocusField field) {
+        if (field == Notes::TEXT_FOC)
+            ebFocusText->loadHtml(m_clients.qryFocus->value(Notes::TEXT_FOC).toByteArray());
+    });
+    connect(ds, &FocusDataSet::modelReset, this, &TfrmFocusHighlight::updateActions);
+    connect(gFocus->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { gridCurrentChanged(current.row()); });
+    createLanguageController();
+    // Captions and labels made at run time follow a change of the interface language at once (queued: the
+    // language flag is set after the change is announced).
+    connect(
+        LanguageManager::instance(), &LanguageManager::languageChanged, this,
+        [this] {
+            setCaptions();
+            m_binding->refresh();
+            gFocus->viewport()->update();
+        },
+        Qt::QueuedConnection);
+
+    // FormCreate: no list query until the first show; the filter starts on every collection.
+    vIsInitFocus = true;
+    cbSuttaType->setCurrentIndex(0);
+    connect(cbSuttaType, &QComboBox::currentIndexChanged, this, [this] {
+        if (!vIsInitFocus)
+            LoadFocusHighLight();
+    });
+    m_binding->refresh();
+    updateActions();
+}
+
+TfrmFocusHighlight::~TfrmFocusHighlight() {
+    QObject::disconnect(m_markOnLoad);
+    if (m_clients.qryFocus && m_clients.qryFocus->isOpen())
+        m_clients.qryFocus->close();
+}
+
+void TfrmFocusHighlight::createBar() {
+    bmFocus = new QToolBar(this);
+    bmFocus->setObjectName(QStringLiteral("bmFocus"));
+    bmFocus->setMovable(false);
+    bmFocus->setFloatable(false);
+    bmFocus->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    bmFocus->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bmFocus->setIconSize(QSize(16, 16));
+
+    auto action = [this](const char *name, const char *caption, const char *icon, const char *fallback = nullptr) {
+        auto *a = new QAction(themeIcon(icon, fallback), QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        addAction(a);
+        return a;
+    };
+    bIsViewSutta = action("bIsViewSutta", "Tìm đến bài kinh", "go-jump", "quickopen");
+    bIsViewSutta->setCheckable(true);
+    bIsViewSutta->setToolTip(bIsViewSutta->text());
+    acCopy = action("acCopy", "Sao chép", "edit-copy");
+    acSelectAll = action("acSelectAll", "Chọn tất cả", "edit-select-all");
+    DataSetPost1 = action("DataSetPost1", "&Lưu", "document-save");
+    DataSetCancel1 = action("DataSetCancel1", "&Không lưu", "edit-undo", "dialog-cancel");
+    DataSetDelete1 = action("DataSetDelete1", "&Xóa", "edit-delete");
+    acExport = action("acExport", "Xuất ra tập tin...", "document-export", "document-save-as");
+    acCopy->setShortcut(QKeySequence::Copy);
+    acCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    bmFocus->addAction(bIsViewSutta);
+    bmFocus->addSeparator();
+    bmFocus->addActions({acCopy, acSelectAll});
+    bmFocus->addSeparator();
+    bmFocus->addActions({DataSetPost1, DataSetCancel1});
+    bmFocus->addSeparator();
+    bmFocus->addAction(DataSetDelete1);
+    bmFocus->addSeparator();
+    bmFocus->addAction(acExport);
+
+    connect(bIsViewSutta, &QAction::toggled, this, [this](bool down) {
+        vIsViewSutta = down;
+        if (down)
+            ViewHighLight();
+    });
+    connect(acCopy, &QAction::triggered, this, [this] { ebFocusText->copy(); });
+    connect(acSelectAll, &QAction::triggered, this, [this] { ebFocusText->selectAll(); });
+    connect(DataSetPost1, &QAction::triggered, this, &TfrmFocusHighlight::post);
+    connect(DataSetCancel1, &QAction::triggered, this, [this] { m_clients.qryFocus->cancel(); });
+    connect(DataSetDelete1, &QAction::triggered, this, &TfrmFocusHighlight::remove);
+    connect(acExport, &QAction::triggered, this, &TfrmFocusHighlight::exportExecute);
+}
+
+QWidget *TfrmFocusHighlight::createLeftPanel() {
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlFocusList"));
+    panel->setMinimumWidth(200);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 2, 4);
+    layout->setSpacing(4);
+
+    auto *filters = new QHBoxLayout;
+    cbSuttaType = new QComboBox(panel);
+    cbSuttaType->setObjectName(QStringLiteral("cbSuttaType"));
+    cbSuttaType->setFixedWidth(115);
+    for (const char *c : kCollections)
+        cbSuttaType->addItem(QString::fromUtf8(c));
+    edSearch = new QLineEdit(panel);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->addAction(themeIcon("edit-find", "system-search"), QLineEdit::LeadingPosition);
+    edSearch->installEventFilter(this);
+    filters->addWidget(cbSuttaType);
+    filters->addWidget(edSearch, 1);
+    layout->addLayout(filters);
+
+    auto *grid = new FocusGrid(panel);
+    gFocus = grid;
+    gFocus->setObjectName(QStringLiteral("gFocus"));
+    gFocus->setModel(m_clients.qryFocus);
+    gFocus->setItemDelegate(new ColumnLineDelegate(gFocus));
+    gFocus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gFocus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gFocus->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    gFocus->setShowGrid(false);
+    gFocus->setWordWrap(true);
+    gFocus->verticalHeader()->hide();
+    gFocus->verticalHeader()->setDefaultSectionSize(22);
+    QHeaderView *header = gFocus->horizontalHeader();
+    header->setSectionResizeMode(FocusDataSet::ColPriority, QHeaderView::Fixed);
+    header->resizeSection(FocusDataSet::ColPriority, 24);
+    header->setSectionResizeMode(FocusDataSet::ColTitle, QHeaderView::Stretch);
+    gFocus->setColumnHidden(FocusDataSet::ColSuttaLabel, true);
+    gFocus->setIconSize(QSize(16, 16));
+    layout->addWidget(gFocus, 1);
+
+    // The navigator: first, previous, next, last, and the list read again.
+    auto *nav = new QHBoxLayout;
+    nav->setSpacing(1);
+    const struct {
+        const char *name, *icon, *hint;
+    } buttons[5] = {{"btnFirst", "go-first", "Đầu tiên"},
+                    {"btnPrior", "go-previous", "Trước"},
+                    {"btnNext", "go-next", "Tiếp theo"},
+                    {"btnLast", "go-last", "Cuối cùng"},
+                    {"btnRefresh", "view-refresh", "Đọc lại danh sách"}};
+    for (const auto &b : buttons) {
+        auto *t = new QToolButton(panel);
+        t->setObjectName(QString::fromLatin1(b.name));
+        t->setIcon(themeIcon(b.icon));
+        t->setToolTip(QString::fromUtf8(b.hint));
+        t->setAutoRaise(true);
+        nav->addWidget(t);
+        m_navigator << t;
+    }
+    nav->addStretch(1);
+    layout->addLayout(nav);
+    connect(m_navigator[0], &QToolButton::clicked, this, [this] { moveTo(0); });
+    connect(m_navigator[1], &QToolButton::clicked, this, [this] { moveTo(m_clients.qryFocus->currentRow() - 1); });
+    connect(m_navigator[2], &QToolButton::clicked, this, [this] { moveTo(m_clients.qryFocus->currentRow() + 1); });
+    connect(m_navigator[3], &QToolButton::clicked, this, [this] { moveTo(m_clients.qryFocus->recordCount() - 1); });
+    connect(m_navigator[4], &QToolButton::clicked, this, &TfrmFocusHighlight::LoadFocusHighLight);
+    return panel;
+}
+
+QWidget *TfrmFocusHighlight::createRightPanel() {
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnlFocusItem"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    auto *titleRow = new QHBoxLayout;
+    lcFocusItemTitle = new QLabel(panel);
+    lcFocusItemTitle->setObjectName(QStringLiteral("lcFocusItemTitle"));
+    edTitleFocus = new QLineEdit(panel);
+    edTitleFocus->setObjectName(QStringLiteral("edTitleFocus"));
+    lcFocusItemTitle->setBuddy(edTitleFocus);
+    lcFocusItemPriority = new QLabel(panel);
+    lcFocusItemPriority->setObjectName(QStringLiteral("lcFocusItemPriority"));
+    edPriority = new QComboBox(panel);
+    edPriority->setObjectName(QStringLiteral("edPriority"));
+    edPriority->setFixedWidth(120);
+    for (int i = 0; i < 4; ++i)
+        edPriority->addItem(priorityIcon(i + 1), QString::fromUtf8(kPriorities[i]));
+    lcFocusItemPriority->setBuddy(edPriority);
+    titleRow->addWidget(lcFocusItemTitle);
+    titleRow->addWidget(edTitleFocus, 1);
+    titleRow->addSpacing(8);
+    titleRow->addWidget(lcFocusItemPriority);
+    titleRow->addWidget(edPriority);
+    layout->addLayout(titleRow);
+
+    auto *viewPanel = new QFrame(panel);
+    viewPanel->setObjectName(QStringLiteral("pnlFocusText"));
+    viewPanel->setAutoFillBackground(true);
+    QPalette pal = viewPanel->palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
+    viewPanel->setPalette(pal);
+    auto *viewLayout = new QVBoxLayout(viewPanel);
+    viewLayout->setContentsMargins(2, 2, 2, 2);
+    ebFocusText = new HtmlView(viewPanel);
+    ebFocusText->setObjectName(QStringLiteral("ebFocusText"));
+    viewLayout->addWidget(ebFocusText);
+    layout->addWidget(viewPanel, 1);
+    // The passage view has no menu and never reloads.
+    connect(ebFocusText, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
+    connect(ebFocusText, &HtmlView::selectionChanged, this, &TfrmFocusHighlight::updateActions);
+
+    edSuttaName = new QLabel(panel);
+    edSuttaName->setObjectName(QStringLiteral("edSuttaName"));
+    edSuttaName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edSuttaName->setFixedHeight(21);
+    layout->addWidget(edSuttaName);
+
+    lcFocusItemKeyword = new QLabel(panel);
+    lcFocusItemKeyword->setObjectName(QStringLiteral("lcFocusItemKeyword"));
+    edKeyWord = new QLineEdit(panel);
+    edKeyWord->setObjectName(QStringLiteral("edKeyWord"));
+    lcFocusItemKeyword->setBuddy(edKeyWord);
+    layout->addWidget(lcFocusItemKeyword);
+    layout->addWidget(edKeyWord);
+
+    lcFocusItemDescription = new QLabel(panel);
+    lcFocusItemDescription->setObjectName(QStringLiteral("lcFocusItemDescription"));
+    mmDesc = new QPlainTextEdit(panel);
+    mmDesc->setObjectName(QStringLiteral("mmDesc"));
+    mmDesc->setFixedHeight(131);
+    mmDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmDesc->setTabChangesFocus(true);
+    lcFocusItemDescription->setBuddy(mmDesc);
+    layout->addWidget(lcFocusItemDescription);
+    layout->addWidget(mmDesc);
+    return panel;
+}
+
+void TfrmFocusHighlight::createLanguageController() {
+    m_dkLang = new LanguageController(this);
+    m_dkLang->add(1, this, "windowTitle");
+    m_dkLang->add(2, bIsViewSutta, "text");
+    m_dkLang->add(3, bIsViewSutta, "toolTip");
+    m_dkLang->add(4, acCopy, "text");
+    m_dkLang->add(5, acSelectAll, "text");
+    m_dkLang->add(6, DataSetPost1, "text");
+    m_dkLang->add(7, DataSetCancel1, "text");
+    m_dkLang->add(8, DataSetDelete1, "text");
+    m_dkLang->add(9, acExport, "text");
+    for (int i = 0; i < 7; ++i)
+        m_dkLang->add(
+            10 + quint32(i), [this, i](const QString &t) { cbSuttaType->setItemText(i, t); },
+            QString::fromUtf8(kCollections[i]), QStringLiteral("cbSuttaType.item%1").arg(i));
+    for (int i = 0; i < 4; ++i)
+        m_dkLang->add(
+            17 + quint32(i), [this, i](const QString &t) { edPriority->setItemText(i, t); },
+            QString::fromUtf8(kPriorities[i]), QStringLiteral("edPriority.item%1").arg(i + 1));
+    m_dkLang->add(
+        21, [this](const QString &t) { m_clients.qryFocus->setTitleCaption(t); }, QStringLiteral("Tiêu đề"),
+        "gtvFocusNAME_FOC.caption");
+    m_dkLang->add(
+        22,
+        [this](const QString &t) {
+            static_cast<FocusGrid *>(gFocus)->emptyText = t;
+            gFocus->viewport()->update();
+        },
+        QString::fromUtf8(kEmptyText), "gtvFocus.emptyText");
+    for (int i = 0; i < m_navigator.size(); ++i)
+        m_dkLang->add(23 + quint32(i), m_navigator[i], "toolTip");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing
+
+void TfrmFocusHighlight::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmFocusHighlight::FormShow() {
+    if (QScreen *screen = this->screen()) {
+        // On a screen smaller than the designed size the window shrinks to fit rather than hang over both edges.
+        const QRect available = screen->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        resize(size().boundedTo(available.size() - frameExtra).expandedTo(minimumSizeHint()));
+        QRect frame = frameGeometry();
+        frame.moveCenter(available.center());
+        move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+    }
+    ApplyInterfaceFontToChildren(this);
+    LoadFocusHighLight();
+    if (!m_clients.qryFocus->current())
+        ebFocusText->loadHtml(QByteArray());
+    setCaptions();
+    vIsInitFocus = false;
+    updateActions();
+}
+
+void TfrmFocusHighlight::setCaptions() {
+    lcFocusItemTitle->setText(trText(QStringLiteral("Tiêu đề"), QStringLiteral("Title")));
+    lcFocusItemPriority->setText(trText(QStringLiteral("Mức"), QStringLiteral("Priority")));
+    lcFocusItemKeyword->setText(trText(QStringLiteral("Từ khóa"), QStringLiteral("Keywords")));
+    lcFocusItemDescription->setText(trText(QStringLiteral("Ghi chú"), QStringLiteral("Description")));
+}
+
+void TfrmFocusHighlight::LoadFocusHighLight() {
+    FocusDataSet &ds = *m_clients.qryFocus;
+    // What the user typed into the row is kept, not dropped with the old list.
+    try {
+        ds.checkBrowseMode();
+    } catch (const Notes::FocusPostError &e) {
+        Dialogs::plainMessage(Notes::postErrorText(e));
+        return;
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(Notes::saveErrorText(e.message()));
+        return;
+    }
+    const Notes::FocusListQuery q =
+        Notes::focusListQuery(m_clients.vDefFocusSQL, cbSuttaType->currentIndex(), edSearch->text());
+    m_lastSearch = edSearch->text();
+    ds.close();
+    ds.setSelectSQL(q.sql);
+    for (auto it = q.params.cbegin(); it != q.params.cend(); ++it)
+        ds.setParam(it.key(), it.value());
+    try {
+        ds.open();
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(e.message());
+    }
+    updateActions();
+}
+
+void TfrmFocusHighlight::ViewHighLight() {
+    FocusDataSet &ds = *m_clients.qryFocus;
+    const Notes::FocusRow *row = ds.current();
+    if (!row) {
+        ebFocusText->loadHtml(QByteArray());
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = ds.textFoc(ds.currentRow());
+    } catch (const Fb::Error &e) {
+        qCWarning(lcUi) << "A passage could not be read:" << e.message();
+    }
+    ebFocusText->loadHtml(bytes);
+    // A new highlight still being captured has no sutta to go to yet.
+    if (vIsInitFocus || !vIsViewSutta || ds.state() == FocusDataSet::Insert)
+        return;
+    showSutta(row->values[Notes::NIK_SUT].toInt(), row->values[Notes::NIC_SUT].toInt(), Notes::focusPlainText(bytes));
+}
+
+void TfrmFocusHighlight::showSutta(int idNik, int idNic, const QString &text) {
+    QObject::disconnect(m_markOnLoad);
+    const Reader::ContentRow &shown = m_host.qryNikayaSutas();
+    const bool alreadyShown = shown.valid && shown.idNic == idNic;
+    const bool found = m_host.showSutta(idNik, idNic);
+    // Paragraph by paragraph: pages may run their paragraphs together with no blank between them, where a
+    // passage of several would not be found as one piece.
+    QStringList parts;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString part = line.trimmed();
+        if (part.size() >= 3 && !parts.contains(part))
+            parts << part;
+    }
+    if (parts.isEmpty())
+        return;
+    auto mark = [this, parts] {
+        for (const QString &part : parts)
+            m_host.markText(part, QStringLiteral("Yellow"), false);
+    };
+    if (found && !alreadyShown) {
+        // The sutta's page is on its way: the passage is marked once it has loaded.
+        m_markOnLoad = connect(m_host.contentView(), &HtmlView::documentComplete, this, [this, mark] {
+            QObject::disconnect(m_markOnLoad);
+            mark();
+        });
+        return;
+    }
+    mark();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving through the list
+
+void TfrmFocusHighlight::moveTo(int row) {
+    FocusDataSet &ds = *m_clients.qryFocus;
+    if (row < 0 || row >= ds.recordCount() || row == ds.currentRow())
+        return;
+    try {
+        ds.setCurrentRow(row);
+    } catch (const Notes::FocusPostError &e) {
+        Dialogs::plainMessage(Notes::postErrorText(e));
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(Notes::saveErrorText(e.message()));
+    }
+    syncGrid();
+}
+
+void TfrmFocusHighlight::gridCurrentChanged(int row) {
+    if (m_syncing || row < 0)
+        return;
+    moveTo(row);
+}
+
+void TfrmFocusHighlight::syncGrid() {
+    // The grid follows the dataset; a row the dataset refused to leave stays chosen.
+    const int row = m_clients.qryFocus->currentRow();
+    m_syncing = true;
+    if (row < 0) {
+        gFocus->clearSelection();
+    } else if (gFocus->currentIndex().row() != row) {
+        const QModelIndex idx = m_clients.qryFocus->index(row, FocusDataSet::ColTitle);
+        gFocus->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        gFocus->scrollTo(idx);
+    }
+    m_syncing = false;
+}
+
+void TfrmFocusHighlight::edSearchKeyUp(int key) {
+    FocusDataSet &ds = *m_clients.qryFocus;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    case Qt::Key_Down:
+        if (ds.currentRow() < ds.recordCount() - 1)
+            moveTo(ds.currentRow() + 1);
+        return;
+    case Qt::Key_Up:
+        if (ds.currentRow() > 0)
+            moveTo(ds.currentRow() - 1);
+        return;
+    default:
+        // Keys that leave the text as it was (Shift, the arrows across it) keep the list and its row.
+        if (edSearch->text() != m_lastSearch)
+            LoadFocusHighLight();
+    }
+}
+
+bool TfrmFocusHighlight::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == edSearch && event->type() == QEvent::KeyRelease)
+        edSearchKeyUp(static_cast<QKeyEvent *>(event)->key());
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TfrmFocusHighlight::updateActions() {
+    const FocusDataSet &ds = *m_clients.qryFocus;
+    const bool editing = ds.isEditing();
+    DataSetPost1->setEnabled(editing);
+    DataSetCancel1->setEnabled(editing);
+    DataSetDelete1->setEnabled(ds.isOpen() && ds.current() != nullptr);
+    acCopy->setEnabled(ebFocusText->hasSelection());
+    acExport->setEnabled(ds.isOpen() && ds.recordCount() > 0);
+    const int row = ds.currentRow();
+    const int last = ds.recordCount() - 1;
+    m_navigator[0]->setEnabled(row > 0);
+    m_navigator[1]->setEnabled(row > 0);
+    m_navigator[2]->setEnabled(row >= 0 && row < last);
+    m_navigator[3]->setEnabled(row >= 0 && row < last);
+}
+
+void TfrmFocusHighlight::post() {
+    try {
+        m_clients.qryFocus->post();
+    } catch (const Notes::FocusPostError &e) {
+        Dialogs::plainMessage(Notes::postErrorText(e));
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(Notes::saveErrorText(e.message()));
+    }
+}
+
+void TfrmFocusHighlight::remove() {
+    try {
+        m_clients.qryFocus->remove();
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(e.message());
+    }
+}
+
+void TfrmFocusHighlight::exportExecute() {
+    QString filter;
+    const QString markdown = QStringLiteral("Markdown (*.md)");
+    const QString html = QStringLiteral("HTML (*.html *.htm)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, trText(QStringLiteral("Xuất các đoạn kinh đã đánh dấu"), QStringLiteral("Export the highlights")),
+        QDir::home().filePath(QStringLiteral("highlights.md")), markdown + QStringLiteral(";;") + html, &filter);
+    if (path.isEmpty())
+        return;
+    const bool asHtml = filter == html || path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
+                        path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+    exportTo(path, asHtml ? Notes::ExportFormat::Html : Notes::ExportFormat::Markdown);
+}
+
+bool TfrmFocusHighlight::exportTo(const QString &path, Notes::ExportFormat format) {
+    FocusDataSet &ds = *m_clients.qryFocus;
+    QList<Notes::ExportItem> items;
+    try {
+        for (int i = 0; i < ds.recordCount(); ++i) {
+            const Notes::FocusRow &r = ds.row(i);
+            Notes::ExportItem item;
+            item.suttaLabel = m_clients.qryFocusNAME_SUT_VIEGetText(r);
+            item.title = r[Notes::NAME_FOC].toString();
+            item.priority = r[Notes::PRIORITY_FOC].toInt();
+            item.keywords = r[Notes::KEYWORD_FOC].toString();
+            item.date = r[Notes::DATETIME_FOC].toDateTime();
+            item.note = r[Notes::DESC_FOC].toString();
+            item.passage = Notes::focusPlainText(ds.textFoc(i));
+            items << item;
+        }
+    } catch (const Fb::Error &e) {
+        Dialogs::plainMessage(e.message());
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(Notes::exportHighlights(items, format, GlobalInterfaceLang)) < 0 || !file.commit()) {
+        Dialogs::plainMessage(trText(QStringLiteral("Không ghi được tập tin %1:\n%2"),
+                                     QStringLiteral("The file %1 could not be written:\n%2"))
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void TfrmFocusHighlight::closeEvent(QCloseEvent *event) {
+    // Unsaved changes of the current row go with the window, as "Không lưu" would drop them.
+    QObject::disconnect(m_markOnLoad);
+    m_clients.qryFocus->close();
+    event->accept();
+}

@@ -1,0 +1,133 @@
+// The page a highlight keeps (bytes, lines, head and tail), its default title and plain text, and the export
+// of highlights to Markdown and HTML.
+#include "notes/FocusList.h"
+#include "notes/HighlightPage.h"
+
+#include <QtTest>
+
+class TestHighlightPage : public QObject {
+    Q_OBJECT
+private slots:
+    void pageBytes_data();
+    void pageBytes();
+    void defaultTitle_data();
+    void defaultTitle();
+    void plainText();
+    void exportTwo_data();
+    void exportTwo();
+};
+
+namespace {
+
+const QByteArray kHead = "\xEF\xBB\xBF<HTML>\r\n<head>\r\n"
+                         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r\n"
+                         "<body>\r\n<blockquote>\r\n<font face = \"Segoe UI\">";
+const QByteArray kTail = "\r\n</font>\r\n</blockquote>\r\n</body>\r\n</head>\r\n</HTML>\r\n";
+
+} // namespace
+
+void TestHighlightPage::pageBytes_data() {
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QByteArray>("middle"); // the stored bytes between head and tail
+    QTest::newRow("one line") << QString::fromUtf8("<p>Evaṃ me sutaṃ</p>") << QByteArray("<p>Evaṃ me sutaṃ</p>");
+    QTest::newRow("line feeds") << QString::fromUtf8("<p>a</p>\n<p>b</p>") << QByteArray("<p>a</p>\r\n<p>b</p>");
+    QTest::newRow("carriage returns") << QString::fromUtf8("<p>a</p>\r<p>b</p>") << QByteArray("<p>a</p>\r\n<p>b</p>");
+    QTest::newRow("CR LF stays one break") << QString::fromUtf8("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("empty lines kept") << QString::fromUtf8("a\n\n\r\rb") << QByteArray("a\r\n\r\n\r\n\r\nb");
+    QTest::newRow("break at the end of the selection") << QString::fromUtf8("a\n") << QByteArray("a\r\n");
+    QTest::newRow("empty selection") << QString() << QByteArray();
+}
+
+void TestHighlightPage::pageBytes() {
+    QFETCH(QString, selection);
+    QFETCH(QByteArray, middle);
+    const QString text = Notes::buildFocusPage(selection);
+    const QByteArray bytes = Notes::focusPageBytes(text);
+    QCOMPARE(bytes, kHead + middle + kTail);
+    QCOMPARE(Notes::focusPageText(bytes), text);
+    // No bare CR or LF anywhere: every line ends with CR LF.
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\r'));
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+}
+
+void TestHighlightPage::defaultTitle_data() {
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<QString>("title");
+    const QString longText = QString(200, QLatin1Char('x'));
+    QTest::newRow("200 characters give 63") << longText << longText.left(63);
+    QTest::newRow("10 characters give 10") << QString::fromUtf8("Tâm an lạc") << QString::fromUtf8("Tâm an lạc");
+    const QString emoji = QString(62, QLatin1Char('a')) + QString::fromUtf8("🙏 rest");
+    QTest::newRow("no half letter at the cut") << emoji << emoji.left(62);
+    QTest::newRow("entities decoded") << QString::fromUtf8("a &amp; b &lt;c&gt;") << QString::fromUtf8("a & b <c>");
+}
+
+void TestHighlightPage::defaultTitle() {
+    QFETCH(QString, visible);
+    QFETCH(QString, title);
+    const QByteArray bytes = Notes::focusPageBytes(Notes::buildFocusPage(QStringLiteral("<p>") + visible + "</p>"));
+    QCOMPARE(Notes::defaultFocusTitle(bytes), title);
+    QVERIFY(Notes::defaultFocusTitle(bytes).size() <= Notes::kDefaultTitleLength);
+}
+
+void TestHighlightPage::plainText() {
+    const QByteArray bytes = Notes::focusPageBytes(
+        Notes::buildFocusPage(QString::fromUtf8("<p>Evaṃ me <b>sutaṃ</b>.</p>\n<p>Ekaṃ &amp; samayaṃ</p>")));
+    const QStringList lines = Notes::focusPlainText(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList({QString::fromUtf8("Evaṃ me sutaṃ."), QString::fromUtf8("Ekaṃ & samayaṃ")}));
+}
+
+void TestHighlightPage::exportTwo_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("lang");
+    QTest::newRow("Markdown, Vietnamese") << int(Notes::ExportFormat::Markdown) << 0;
+    QTest::newRow("Markdown, English") << int(Notes::ExportFormat::Markdown) << 1;
+    QTest::newRow("HTML, Vietnamese") << int(Notes::ExportFormat::Html) << 0;
+    QTest::newRow("HTML, English") << int(Notes::ExportFormat::Html) << 1;
+}
+
+void TestHighlightPage::exportTwo() {
+    QFETCH(int, format);
+    QFETCH(int, lang);
+    const bool html = format == int(Notes::ExportFormat::Html);
+    Notes::ExportItem a;
+    a.suttaLabel = QString::fromUtf8("(Trung Bộ - Kinh Tâm)");
+    a.title = QString::fromUtf8("Con đường <b>giữa</b>");
+    a.priority = 1;
+    a.keywords = QString::fromUtf8("tâm, đạo");
+    a.date = QDateTime(QDate(2024, 5, 1), QTime(10, 22));
+    a.passage = QString::fromUtf8("Evaṃ me sutaṃ.\nEkaṃ samayaṃ 🙏");
+    a.note = QString::fromUtf8("Ghi chú *một*\ndòng hai");
+    Notes::ExportItem b;
+    b.suttaLabel = QStringLiteral("(Digha Nikaya - Brahmajala Sutta)");
+    b.title = QStringLiteral("Second");
+    b.priority = 3;
+    b.passage = QStringLiteral("Only passage");
+
+    const QString out = QString::fromUtf8(Notes::exportHighlights({a, b}, Notes::ExportFormat(format), lang));
+    // Both, in order, each with every part.
+    QVERIFY(out.indexOf(QStringLiteral("Second")) > out.indexOf(QString::fromUtf8("Con đường")));
+    for (const QString &part :
+         {QString::fromUtf8("(Trung Bộ - Kinh Tâm)"), QString::fromUtf8("tâm, đạo"), QStringLiteral("2024-05-01 10:22"),
+          QString::fromUtf8("Evaṃ me sutaṃ."), QString::fromUtf8("Ekaṃ samayaṃ 🙏"), QString::fromUtf8("dòng hai"),
+          QStringLiteral("(Digha Nikaya - Brahmajala Sutta)"), QStringLiteral("Only passage")})
+        QVERIFY2(out.contains(part), qPrintable(part));
+    QVERIFY(out.contains(Notes::priorityName(1, lang)));
+    QVERIFY(out.contains(Notes::priorityName(3, lang)));
+    QCOMPARE(out.contains(QStringLiteral("Priority")), lang == 1);
+    QCOMPARE(out.contains(QString::fromUtf8("Từ khóa")), lang == 0);
+    // The user's text never turns into markup or formatting.
+    QVERIFY(!out.contains(QStringLiteral("<b>giữa")));
+    if (html) {
+        QVERIFY(out.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        QVERIFY(out.contains(QString::fromUtf8("Con đường &lt;b&gt;giữa&lt;/b&gt;")));
+        QCOMPARE(out.count(QStringLiteral("<section>")), 2);
+    } else {
+        QVERIFY(out.contains(QString::fromUtf8("## Con đường \\<b\\>giữa\\</b\\>")));
+        QVERIFY(out.contains(QString::fromUtf8("Ghi chú \\*một\\*")));
+        QVERIFY(out.contains(QString::fromUtf8("> Evaṃ me sutaṃ.\n> Ekaṃ samayaṃ 🙏\n")));
+        QCOMPARE(out.count(QStringLiteral("\n## ")), 2);
+    }
+}
+
+QTEST_MAIN(TestHighlightPage)
+#include "tst_highlightpage.moc"

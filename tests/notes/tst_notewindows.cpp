@@ -1,0 +1,566 @@
+// The notes in the windows: the favourite command in the tree, the highlight capture and its dialog, and the
+// highlights browser (filter, search, keys, edits, deletion, going to the sutta, export, one instance).
+#include "NotesTestSupport.h"
+#include "Startup.h"
+#include "app/Dialogs.h"
+#include "app/Modules.h"
+#include "app/dmNikaya.h"
+#include "htmlview/HtmlView.h"
+#include "notes/FocusEdit.h"
+#include "notes/FocusHighlight.h"
+#include "notes/HighlightPage.h"
+#include "reader/CollectionTreeModel.h"
+#include "reader/Main.h"
+#include "reader/TreeQuery.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace NotesTest;
+using Notes::FocusDataSet;
+
+namespace {
+
+constexpr int kTimeout = 20000;
+
+// Modules and a main window over fresh copies of the sample databases; messages are recorded, and questions
+// answered with `answer`.
+class Session {
+public:
+    explicit Session(bool withClients = true) : m_folder(withClients) {
+        qputenv("XDG_CONFIG_HOME", QDir(m_folder.path()).filePath("config").toUtf8());
+        GlobalInterfaceLang = 0;
+        GlobalFontName = QStringLiteral("Segoe UI");
+        Dialogs::setHook([this](const QString &title, const QString &text) {
+            messages << title + "|" + text;
+            return answer;
+        });
+        ok = Startup::createDataModules(&m_owner, m_folder.path());
+        if (ok) {
+            Modules::nikayaDM()->vOpenSutta = 3;
+            Modules::nikayaDM()->vLanguageSutta = 1;
+        }
+    }
+    ~Session() {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmFocusHighlight") || qobject_cast<TfrmFocusEdit *>(w))
+                windows << w;
+        for (const QPointer<QWidget> &w : windows)
+            delete w.data();
+        window.reset();
+        Startup::destroyDataModules();
+        Dialogs::setHook({});
+    }
+    TfrmMain *openShown() {
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        return window.get();
+    }
+    TfrmClientsDM *clients() const { return Modules::clientsDM(); }
+
+    bool ok = false;
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    DataFolder m_folder;
+    QObject m_owner;
+};
+
+int currentIdNic(TfrmMain *w) {
+    const Reader::TreeRow *r = w->currentTreeRow();
+    return r ? r->idNic : -1;
+}
+
+int markerOf(TfrmMain *w, int idNic) {
+    const int row = w->treeModel()->findIdNic(idNic);
+    return row < 0 ? -1 : w->treeRows().at(row).favSutta;
+}
+
+QString documentHtml(HtmlView *view) {
+    auto result = std::make_shared<std::optional<QString>>();
+    view->toHtml([result](const QString &t) { *result = t; });
+    QElapsedTimer t;
+    t.start();
+    while (!result->has_value() && t.elapsed() < kTimeout)
+        QTest::qWait(10);
+    return result->value_or(QString());
+}
+
+// Selects the whole page of the sutta view, once it shows the sample sutta idNic, and waits until the window
+// knows.
+bool selectAllInView(TfrmMain *w, int idNic) {
+    const QString line = QStringLiteral("(Bài mẫu số %1)").arg(idNic);
+    QElapsedTimer t;
+    t.start();
+    while (!documentHtml(w->ebContent).contains(line) && t.elapsed() < kTimeout)
+        QTest::qWait(20);
+    w->activateWindow();
+    w->ebContent->setFocus();
+    w->ebContent->selectAll();
+    while (!w->ebContent->hasSelection() && t.elapsed() < kTimeout) {
+        QTest::qWait(200);
+        w->ebContent->selectAll();
+    }
+    w->updateActions();
+    if (!w->ebContent->hasSelection())
+        qWarning() << "No selection in the page:" << documentHtml(w->ebContent).left(300)
+                   << w->ebContent->selectedText() << t.elapsed();
+    return w->ebContent->hasSelection();
+}
+
+// Runs the capture command and returns its dialog once it is open.
+TfrmFocusEdit *capture(TfrmMain *w) {
+    w->acFocusHighlight->trigger();
+    TfrmFocusEdit *dialog = nullptr;
+    QElapsedTimer t;
+    t.start();
+    while (!dialog && t.elapsed() < kTimeout) {
+        QTest::qWait(10);
+        dialog = w->findChild<TfrmFocusEdit *>();
+    }
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+TfrmFocusHighlight *browserOf() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmFocusHighlight"))
+            return qobject_cast<TfrmFocusHighlight *>(w);
+    return nullptr;
+}
+
+int browserCount() {
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += w->objectName() == QLatin1String("frmFocusHighlight") ? 1 : 0;
+    return n;
+}
+
+// Saved highlights the browser tests start from: two in DN, one in MN.
+void addSampleHighlights(TfrmClientsDM &dm) {
+    auto page = [](const char *text) { return Notes::focusPageBytes(Notes::buildFocusPage(QString::fromUtf8(text))); };
+    insertHighlight(dm, {.id = 1,
+                         .nik = 1,
+                         .nic = 3,
+                         .title = "Tâm an",
+                         .keywords = "tâm",
+                         .priority = 1,
+                         .text = page("<p>Như vầy tôi nghe.</p>")});
+    insertHighlight(
+        dm,
+        {.id = 2, .nik = 1, .nic = 4, .title = "Chánh Pháp", .keywords = "pháp", .text = page("<p>Ta sẽ giảng</p>")});
+    insertHighlight(dm, {.id = 3,
+                         .nik = 2,
+                         .nic = 40,
+                         .title = "Trung đạo",
+                         .keywords = "đạo",
+                         .priority = 4,
+                         .text = page("<p>Như vầy tôi nghe.</p>")});
+}
+
+} // namespace
+
+class TestNoteWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(!templateDir().isEmpty()); }
+    void favouriteCommand();
+    void withoutTheUserDatabase();
+    void captureCancelAndSave();
+    void captureRefusesWhatDoesNotFit();
+    void captureWhileTheBrowserIsOpen();
+    void browserListAndKeys();
+    void browserEditsAndDeletes();
+    void browserGoesToTheSutta();
+    void browserExports();
+};
+
+void TestNoteWindows::favouriteCommand() {
+    Session s;
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    const int rows = w->treeRows().size();
+    // Sutta 5 has a second translation: marker 3, then 2 as a favourite, then 3 again.
+    QVERIFY(w->LocateSutta(5));
+    QCOMPARE(markerOf(w, 5), 3);
+    w->updateActions();
+    QVERIFY(w->acFavSutta->isEnabled());
+    QCOMPARE(w->acFavSutta->text(), QStringLiteral("Đánh dấu cần quan tâm"));
+    w->acFavSutta->trigger();
+    QCOMPARE(markerOf(w, 5), 2);
+    QCOMPARE(currentIdNic(w), 5);
+    QCOMPARE(w->treeRows().size(), rows);
+    QCOMPARE(w->acFavSutta->text(), QStringLiteral("Bỏ dấu quan tâm"));
+    QVERIFY(w->treeModel()
+                ->indexOfRow(w->treeModel()->findIdNic(5), Reader::CollectionTreeModel::ColFavSutta)
+                .data(Qt::DecorationRole)
+                .isValid());
+    w->acFavSutta->trigger();
+    QCOMPARE(markerOf(w, 5), 3);
+
+    // Sutta 1 has none: 0, 1, and the English captions.
+    GlobalInterfaceLang = 1;
+    QVERIFY(w->LocateSutta(1));
+    w->updateActions();
+    QCOMPARE(w->acFavSutta->text(), QStringLiteral("Important"));
+    w->acFavSutta->trigger();
+    QCOMPARE(markerOf(w, 1), 1);
+    QCOMPARE(w->acFavSutta->text(), QStringLiteral("Unimportant"));
+    QCOMPARE(s.clients()->qryFavSuttaLocate(1).favouriteSut, 1);
+
+    // A chapter: nothing happens.
+    int chapter = 0;
+    for (const Reader::TreeRow &r : w->treeRows())
+        if (r.isNode() && !chapter)
+            chapter = r.idNic;
+    QVERIFY(chapter >= Reader::kFirstNodeRow);
+    QVERIFY(w->LocateSutta(chapter));
+    w->acFavSutta->trigger();
+    QCOMPARE(currentIdNic(w), chapter);
+    QCOMPARE(markerOf(w, 1), 1);
+    QCOMPARE(markerOf(w, chapter), 0);
+    QVERIFY(s.messages.isEmpty());
+
+    // Another collection's tree reads its markers too.
+    s.clients()->qryFavSuttaPost({true, 2, 45, "a", "b", "c", 1}, 2, 45);
+    w->acMN->trigger();
+    QCOMPARE(markerOf(w, 45), 2);
+}
+
+void TestNoteWindows::withoutTheUserDatabase() {
+    Session s(false);
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->LocateSutta(5));
+    QVERIFY(selectAllInView(w, 5));
+    QVERIFY(!w->acFavSutta->isEnabled());
+    QVERIFY(!w->acFocusHighlight->isEnabled());
+    QVERIFY(!w->acOrganization->isEnabled());
+    QCOMPARE(markerOf(w, 5), 0); // not even the second-translation marker
+    // Run anyway, the browser command says why and opens nothing.
+    emit w->acOrganization->triggered();
+    QCOMPARE(s.messages, QStringList{kApplicationTitle + "|Hệ thống dữ liệu chưa sẵn sàng!"});
+    QCOMPARE(browserCount(), 0);
+}
+
+void TestNoteWindows::captureCancelAndSave() {
+    Session s;
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->LocateSutta(12));
+    w->updateActions();
+    QVERIFY(!w->acFocusHighlight->isEnabled()); // no selection yet
+    QVERIFY(selectAllInView(w, 12));
+    QVERIFY(w->acFocusHighlight->isEnabled());
+
+    // Cancel, then the close box: nothing saved either time.
+    for (int round = 0; round < 2; ++round) {
+        TfrmFocusEdit *dialog = capture(w);
+        QVERIFY(dialog);
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        QCOMPARE(dialog->edPriority->currentText(), QStringLiteral("Cao"));
+        QVERIFY(!dialog->edNameFocus->text().isEmpty());
+        QVERIFY(dialog->edNameFocus->text().size() <= 63);
+        QCOMPARE(dialog->edNameFocus->text(), Notes::defaultFocusTitle(Notes::focusPageBytes(dialog->vFocusS)));
+        if (round == 0)
+            dialog->btnCancel->click();
+        else
+            dialog->close();
+        QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+        QCOMPARE(storedIds(*s.clients()), QList<int>{});
+    }
+
+    TfrmFocusEdit *dialog = capture(w);
+    QVERIFY(dialog);
+    // The dialog shows the very bytes that are stored.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->ebContentFocus->html(), Notes::focusPageBytes(dialog->vFocusS), kTimeout);
+    dialog->edKeyWord->setText(QStringLiteral("tâm 🙏"));
+    emit dialog->edKeyWord->textEdited(dialog->edKeyWord->text());
+    dialog->edPriority->setCurrentIndex(0);
+    emit dialog->edPriority->activated(0);
+    dialog->mmDesc->setPlainText(QStringLiteral("Ghi chú\nhai dòng"));
+    dialog->btnOK->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(storedIds(*s.clients()), QList<int>{1});
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QVERIFY(!ds.isOpen()); // opened for the capture only
+    ds.open();
+    QCOMPARE(ds.value(Notes::NIK_SUT).toInt(), 1);
+    QCOMPARE(ds.value(Notes::NIC_SUT).toInt(), 12);
+    QCOMPARE(ds.value(Notes::PRIORITY_FOC).toInt(), 1);
+    QCOMPARE(ds.value(Notes::KEYWORD_FOC).toString(), QStringLiteral("tâm 🙏"));
+    QCOMPARE(ds.value(Notes::DESC_FOC).toString(), QStringLiteral("Ghi chú\nhai dòng"));
+    const QByteArray stored = ds.textFoc(0);
+    QVERIFY(stored.startsWith("\xEF\xBB\xBF<HTML>\r\n<head>\r\n"));
+    QVERIFY(stored.endsWith("\r\n</font>\r\n</blockquote>\r\n</body>\r\n</head>\r\n</HTML>\r\n"));
+    QVERIFY(QString::fromUtf8(stored).contains(QStringLiteral("(Bài mẫu số 12)")));
+    QVERIFY(s.messages.isEmpty());
+}
+
+void TestNoteWindows::captureRefusesWhatDoesNotFit() {
+    Session s;
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->LocateSutta(12));
+    QVERIFY(selectAllInView(w, 12));
+    TfrmFocusEdit *dialog = capture(w);
+    QVERIFY(dialog);
+    const QString tooLong(128, QLatin1Char('x'));
+    dialog->edNameFocus->setText(tooLong);
+    emit dialog->edNameFocus->textEdited(tooLong);
+    dialog->btnOK->click();
+    // Said why, nothing saved, and the dialog still open with the text.
+    QCOMPARE(s.messages.size(), 1);
+    QVERIFY2(s.messages.first().contains(QStringLiteral("128")) && s.messages.first().contains(QStringLiteral("127")),
+             qPrintable(s.messages.first()));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->edNameFocus->text(), tooLong);
+    QCOMPARE(storedIds(*s.clients()), QList<int>{});
+    dialog->edNameFocus->setText(tooLong.left(127));
+    emit dialog->edNameFocus->textEdited(tooLong.left(127));
+    dialog->btnOK->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(storedIds(*s.clients()), QList<int>{1});
+}
+
+void TestNoteWindows::captureWhileTheBrowserIsOpen() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b && QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QVERIFY(w->LocateSutta(12));
+    QVERIFY(selectAllInView(w, 12));
+
+    // The pending row shows in the list with its sutta and passage; cancelled, it goes.
+    TfrmFocusEdit *dialog = capture(w);
+    QVERIFY(dialog);
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(b->gFocus->currentIndex().row(), 3);
+    QVERIFY(b->edSuttaName->text().startsWith(QStringLiteral("(Trường Bộ - Kinh ")));
+    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), Notes::focusPageBytes(dialog->vFocusS), kTimeout);
+    dialog->btnCancel->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(ds.recordCount(), 3);
+    QVERIFY(ds.isOpen()); // the browser's list stays
+    QCOMPARE(storedIds(*s.clients()), QList<int>({1, 2, 3}));
+
+    // Saved, it stays in the list under its new number, passage and all.
+    dialog = capture(w);
+    QVERIFY(dialog);
+    const QByteArray page = Notes::focusPageBytes(dialog->vFocusS);
+    dialog->btnOK->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(listedIds(ds), QList<int>({1, 2, 3, 4}));
+    QCOMPARE(ds.currentRow(), 3);
+    QCOMPARE(b->edTitleFocus->text(), Notes::defaultFocusTitle(page));
+    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), page, kTimeout);
+    QVERIFY(s.messages.isEmpty());
+}
+
+void TestNoteWindows::browserListAndKeys() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->acOrganization->isEnabled());
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QCOMPARE(ds.recordCount(), 3);
+    QVERIFY(!b->vIsInitFocus);
+    // One instance: asked again, the same window comes back from the task bar.
+    b->showMinimized();
+    w->acOrganization->trigger();
+    QCOMPARE(browserCount(), 1);
+    QTRY_VERIFY(!b->isMinimized());
+
+    // The collection filter, then the search box typed into, key by key.
+    b->cbSuttaType->setCurrentIndex(2);
+    QCOMPARE(listedIds(ds), QList<int>{3});
+    b->cbSuttaType->setCurrentIndex(6);
+    QCOMPARE(ds.recordCount(), 0);
+    b->cbSuttaType->setCurrentIndex(0);
+    QTest::keyClicks(b->edSearch, QStringLiteral("PHA"));
+    QCOMPARE(ds.recordCount(), 0); // "Á" is not "A"
+    QTest::keyClick(b->edSearch, Qt::Key_Backspace);
+    b->edSearch->setText(QStringLiteral("PHÁ"));
+    QTest::keyClick(b->edSearch, Qt::Key_End);
+    QCOMPARE(listedIds(ds), QList<int>{2});
+    QTest::keyClicks(b->edSearch, QStringLiteral("%"));
+    QCOMPARE(ds.recordCount(), 0);
+    b->edSearch->clear();
+    QTest::keyClick(b->edSearch, Qt::Key_Backspace);
+    QCOMPARE(ds.recordCount(), 3);
+
+    // Down and Up move the row and stop at the ends; Enter re-reads nothing.
+    QCOMPARE(ds.currentRow(), 0);
+    QTest::keyClick(b->edSearch, Qt::Key_Up);
+    QCOMPARE(ds.currentRow(), 0);
+    QTest::keyClick(b->edSearch, Qt::Key_Down);
+    QTest::keyClick(b->edSearch, Qt::Key_Down);
+    QTest::keyClick(b->edSearch, Qt::Key_Down);
+    QCOMPARE(ds.currentRow(), 2);
+    QCOMPARE(b->gFocus->currentIndex().row(), 2);
+    QTest::keyClick(b->edSearch, Qt::Key_Return);
+    QCOMPARE(ds.currentRow(), 2);
+    // The view, label and editors follow the row.
+    const Notes::FocusRow &r = *ds.current();
+    QCOMPARE(b->edTitleFocus->text(), r[Notes::NAME_FOC].toString());
+    QCOMPARE(b->edSuttaName->text(), s.clients()->qryFocusNAME_SUT_VIEGetText(r));
+    QCOMPARE(b->edPriority->currentIndex(), r[Notes::PRIORITY_FOC].toInt() - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), ds.textFoc(2), kTimeout);
+
+    // Closing the window closes the dataset.
+    b->close();
+    QTRY_VERIFY(!browserOf());
+    QVERIFY(!ds.isOpen());
+}
+
+void TestNoteWindows::browserEditsAndDeletes() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b && QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QVERIFY(!b->DataSetPost1->isEnabled());
+
+    // Typing puts the row in edit state; discarding brings the old title back.
+    const QString old = b->edTitleFocus->text();
+    QTest::keyClicks(b->edTitleFocus, QStringLiteral(" new"));
+    QCOMPARE(ds.state(), FocusDataSet::Edit);
+    QVERIFY(b->DataSetPost1->isEnabled() && b->DataSetCancel1->isEnabled());
+    b->DataSetCancel1->trigger();
+    QCOMPARE(b->edTitleFocus->text(), old);
+    QCOMPARE(storedIds(*s.clients()), QList<int>({1, 2, 3}));
+
+    // Leaving a modified row saves it, renumbered; so does a new search.
+    QTest::keyClicks(b->edTitleFocus, QStringLiteral(" new"));
+    QTest::keyClick(b->edSearch, Qt::Key_Down);
+    QCOMPARE(storedIds(*s.clients()), QList<int>({2, 3, 4}));
+    QTest::keyClicks(b->mmDesc, QStringLiteral("a note"));
+    QTest::keyClicks(b->edSearch, QStringLiteral("o"));
+    QCOMPARE(storedIds(*s.clients()), QList<int>({3, 4, 5}));
+    b->edSearch->clear();
+    QTest::keyClick(b->edSearch, Qt::Key_Backspace);
+    QCOMPARE(ds.recordCount(), 3);
+
+    // Save refuses a title over its limit and says why; the row stays modified.
+    ds.setCurrentRow(0);
+    const QString tooLong(128, QLatin1Char('t'));
+    b->edTitleFocus->setText(tooLong);
+    emit b->edTitleFocus->textEdited(tooLong);
+    b->DataSetPost1->trigger();
+    QCOMPARE(s.messages.size(), 1);
+    QCOMPARE(ds.state(), FocusDataSet::Edit);
+    QTest::keyClick(b->edSearch, Qt::Key_Down); // leaving fails the same way
+    QCOMPARE(s.messages.size(), 2);
+    QCOMPARE(ds.currentRow(), 0);
+    QCOMPARE(b->gFocus->currentIndex().row(), 0);
+    b->DataSetCancel1->trigger();
+
+    // Deletion asks: No keeps the row, Yes removes it.
+    const int id = ds.current()->idFoc();
+    s.answer = QMessageBox::No;
+    b->DataSetDelete1->trigger();
+    QCOMPARE(s.messages.size(), 3);
+    QVERIFY(s.messages.last().endsWith(QStringLiteral("Đồng ý xóa dữ liệu đang chọn?")));
+    QVERIFY(storedIds(*s.clients()).contains(id));
+    s.answer = QMessageBox::Yes;
+    b->DataSetDelete1->trigger();
+    QVERIFY(!storedIds(*s.clients()).contains(id));
+    QCOMPARE(ds.recordCount(), 2);
+}
+
+void TestNoteWindows::browserGoesToTheSutta() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QCOMPARE(w->vNikayaBook, 1);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b && QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    const int before = currentIdNic(w);
+
+    // Toggle up: choosing a highlight changes only this window.
+    ds.setCurrentRow(int(listedIds(ds).indexOf(3)));
+    QCOMPARE(currentIdNic(w), before);
+    // Toggle down: its sutta opens in the main window (another collection), with the passage in yellow.
+    b->bIsViewSutta->trigger();
+    QVERIFY(b->vIsViewSutta);
+    QCOMPARE(w->vNikayaBook, 2);
+    QCOMPARE(currentIdNic(w), 40);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).contains(QStringLiteral("data-htmlview-mark")), kTimeout);
+    const QString html = documentHtml(w->ebContent);
+    QVERIFY(html.contains(QStringLiteral("yellow"), Qt::CaseInsensitive));
+    // The next one, in the collection shown before.
+    QTest::keyClick(b->edSearch, Qt::Key_Up);
+    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(currentIdNic(w), ds.current()->values[Notes::NIC_SUT].toInt());
+    b->bIsViewSutta->trigger();
+    QVERIFY(!b->vIsViewSutta);
+}
+
+void TestNoteWindows::browserExports() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b && QTest::qWaitForWindowExposed(b));
+    b->cbSuttaType->setCurrentIndex(1); // the two of DN
+    QTemporaryDir out;
+    const QString md = out.filePath("notes.md");
+    QVERIFY(b->exportTo(md, Notes::ExportFormat::Markdown));
+    QFile f(md);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("## Tâm an")));
+    QVERIFY(text.contains(QStringLiteral("## Chánh Pháp")));
+    QVERIFY(!text.contains(QStringLiteral("Trung đạo")));
+    QVERIFY(text.contains(QStringLiteral("> Như vầy tôi nghe.")));
+    QVERIFY(text.contains(QStringLiteral("(Trường Bộ - ")));
+    // A folder that cannot be written says so.
+    QVERIFY(!b->exportTo(out.filePath("missing/notes.html"), Notes::ExportFormat::Html));
+    QCOMPARE(s.messages.size(), 1);
+}
+
+int main(int argc, char *argv[]) {
+    HtmlView::registerScheme();
+    QApplication app(argc, argv);
+    TestNoteWindows t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_notewindows.moc"
