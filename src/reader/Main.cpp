@@ -21,6 +21,8 @@
 #include "dhammapada/PhapCu.h"
 #include "dhammapada/PopupNikaya.h"
 #include "dhammapada/PopupSchedule.h"
+#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryLookup.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
@@ -39,10 +41,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -574,6 +578,23 @@ void TfrmMain::ebContentBeforeNavigate(const QUrl &url, bool *cancel) {
     }
 }
 
+void TfrmMain::lookUpWordAt(const QPoint &pos) {
+    if (!dictionaryReady())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<TfrmMain> self(this);
+    ebContent->wordAt(pos, [self](const QString &word) {
+        QGuiApplication::restoreOverrideCursor();
+        if (self)
+            DictionaryLookup::lookUpWord(self, self->contentLanguage(), DictionaryLookup::wordFromView(word));
+    });
+}
+
+bool TfrmMain::dictionaryReady() const {
+    const TfrmDictionaryDM *dictionary = Modules::dictionaryDM();
+    return dictionary && dictionary->vIsOKDictionary;
+}
+
 bool TfrmMain::ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::ControlModifier)
         return false; // Ctrl with the right button belongs to the word look-up
@@ -637,6 +658,8 @@ void TfrmMain::Timer1Timer() {
 
 void TfrmMain::updateActions() {
     acCopy->setEnabled(ebContent->hasSelection() && !ebContent->selectedText().isEmpty());
+    acDictionary->setEnabled(dictionaryReady());
+    acGetWord->setEnabled(dictionaryReady());
     const bool numbers = numberColumnShown();
     acShowIndexSutas->setChecked(numbers);
     acShowIndexSutas->setText(numbers ? trText(kHideNumbersVie, kHideNumbersEng)

@@ -164,6 +164,8 @@ public:
     const Reader::ContentRow &qryNikayaSutas() const override { return m_content; }
     // Shows ppContent unless Ctrl is held; returns whether it was shown.
     bool ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
+    // Whether the dictionary database opened at start-up: the dictionary commands need it.
+    bool dictionaryReady() const;
 
     // Identity of the sutta the view shows (0 when it shows none); stored on a confirmed close.
     virtual int shownNikaya() const;
@@ -255,6 +257,8 @@ private:
     void placePage();
     bool walkHistory(int step);
     Reader::ReadingPositions *readingPositions();
+    // Looks up the word under pos of the sutta view, when the dictionary is there.
+    void lookUpWordAt(const QPoint &pos);
     void zoomBy(int step);
     void updateTreeColumn();
     void showError(const QString &text);

@@ -8,6 +8,8 @@
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
 #include "app/WidgetHelpers.h"
+#include "dictionary/DictionaryLookup.h"
+#include "dictionary/DictionaryQueries.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
@@ -75,7 +77,7 @@ const Command kCommands[] = {
     {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
      "F2; Ctrl+Shift+F", Pending, 1110},
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
-     "accessories-dictionary-symbolic", "", Pending, 1120},
+     "accessories-dictionary-symbolic", "", 0, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
      "", 0, 1130},
     {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
@@ -107,8 +109,8 @@ const Command kCommands[] = {
      "", 0, 1290},
     {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
      nullptr, "", 0, 1300},
-    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...", "Content", "", "accessories-dictionary",
-     "accessories-dictionary-symbolic", "", Pending, 1310},
+    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
+     "accessories-dictionary-symbolic", "", 0, 1310},
     // TreeSutas
     {&TfrmMain::acExpandTree, "acExpandTree", "Mở rộng", "TreeSutas", "", "expand-all", nullptr, "", 0, 1320},
     {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
@@ -246,6 +248,10 @@ void TfrmMain::createActions() {
     connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
     connect(acSave, &QAction::triggered, this, [this] { ebContent->saveAs(); });
     connect(acZoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
+    connect(acDictionary, &QAction::triggered, this, [this] { DictionaryLookup::acDictionaryExecute(this); });
+    connect(acGetWord, &QAction::triggered, this, [this] {
+        DictionaryLookup::lookUpWord(this, contentLanguage(), Dictionary::trimControls(ebContent->selectedText()));
+    });
     connect(acZoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
     QAction *margins[4] = {acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3};
     for (int i = 0; i < 4; ++i)
@@ -455,6 +461,18 @@ void TfrmMain::createRightPane() {
         ebContentShowContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers());
     });
     connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
+    // The word under the mouse goes to the dictionary on Ctrl with the right button, or Ctrl with a double click
+    // (the gesture the context menu's look-up entry names).
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
+                    lookUpWordAt(pos);
+            });
+    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
+                    lookUpWordAt(pos);
+            });
 }
 
 void TfrmMain::createMenus() {

@@ -417,7 +417,7 @@ void TestSuttaView::commands_data() {
     row("acMarginWidth3", "3", "Content", "", "", true);
     row("acOtherTranslate", "Bản dịch khác...", "Content", "", "", false); // no second translation at the start
     row("acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "", false);
-    row("acGetWord", "Xem từ điển...", "Content", "", "", false);
+    row("acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "", false); // the look-up gesture in the menu
     row("acExpandTree", "Mở rộng", "TreeSutas", "", "", true);
     row("acCollapseTree", "Thu gọn", "TreeSutas", "", "", true);
     // The favourite command's caption is made at run time: here the sutta shown is not a favourite.

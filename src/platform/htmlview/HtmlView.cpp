@@ -676,6 +676,9 @@ bool HtmlView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         emit mouseClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
+    } else if (watched == m_watched && event->type() == QEvent::MouseButtonDblClick) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        emit mouseDoubleClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
     } else if (watched == m_findBar->edit || watched == m_findBar) {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);

@@ -127,6 +127,8 @@ signals:
     void contextMenuRequested(const QPoint &globalPos);
     // A mouse button pressed on the page; pos in this widget's coordinates.
     void mouseClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    // A double click on the page (it takes the place of the second press); pos in this widget's coordinates.
+    void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     void selectionChanged();
 
 protected:
