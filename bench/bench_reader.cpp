@@ -1,6 +1,7 @@
 // Times the reader on the sample data, and on imported real data when build/bin holds some:
 //  - loading the tree of the largest collection, without and with a per-row favourites lookup;
 //  - a tree row change until the view reports the document complete, for the largest sutta.
+//  - the Pali beside its translation for the largest Pali page: the pairing, and row change to complete.
 // Prints milliseconds (median and range over the runs).
 #include "Startup.h"
 #include "app/Dialogs.h"
@@ -211,6 +212,75 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     w.hide();
 }
 
+// The Pali beside its translation: the row with the largest Pali page, from row change to document complete,
+// and the pairing alone.
+void benchParallel(TfrmNikayaDM *dm, const QString &label) {
+    int nikaya = 0, idNic = 0, bytes = 0;
+    {
+        Fb::Statement st(dm->dbNikaya, dm->trNikaya);
+        st.prepare(QStringLiteral("select first 1 ID_NIK, ID_NIC, octet_length(CONTENT_PAL) L from NIKAYA_CONTENT "
+                                  "order by 3 desc nulls last"));
+        st.execute();
+        if (!st.fetch())
+            return;
+        nikaya = int(st.asInt(QStringLiteral("ID_NIK")));
+        idNic = int(st.asInt(QStringLiteral("ID_NIC")));
+        bytes = int(st.asInt(QStringLiteral("L")));
+        st.close();
+    }
+    const Reader::ContentRow row = Reader::fetchContentRow(dm->dbNikaya, dm->trNikaya, idNic);
+    Figures pairing;
+    QByteArray page;
+    for (int i = 0; i < 11; ++i) {
+        QElapsedTimer t;
+        t.start();
+        page = row.content(Reader::kParallel);
+        pairing.add(t);
+    }
+    print(QStringLiteral("%1: parallel page of sutta %2 (Pali %3 KB, %4 paired rows, %5 KB page): pairing %6")
+              .arg(label)
+              .arg(idNic)
+              .arg(bytes / 1024)
+              .arg(page.count("class=\"vm-row\""))
+              .arg(page.size() / 1024)
+              .arg(pairing.text()));
+
+    dm->vOpenSutta = 3;
+    dm->vLanguageSutta = Reader::kParallel;
+    TfrmMain w;
+    w.resize(1440, 900);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return;
+    QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
+    if (!w.showSutta(nikaya, idNic))
+        return;
+    waitDone(done);
+    int other = 0;
+    for (const Reader::TreeRow &r : w.treeRows())
+        if (!r.isNode() && r.idNic != idNic) {
+            other = r.idNic;
+            break;
+        }
+    Figures change;
+    for (int i = 0; i < 11; ++i) {
+        done.clear();
+        w.LocateSutta(other);
+        waitDone(done);
+        done.clear();
+        QElapsedTimer t;
+        t.start();
+        if (!w.LocateSutta(idNic) || !waitDone(done))
+            break;
+        change.add(t);
+    }
+    print(QStringLiteral("%1: parallel mode, row change to document complete, sutta %2: %3")
+              .arg(label)
+              .arg(idNic)
+              .arg(change.text()));
+    w.hide();
+}
+
 void run(const QString &dir, const QString &label) {
     QObject owner;
     if (!Startup::createDataModules(&owner, dir)) {
@@ -222,6 +292,7 @@ void run(const QString &dir, const QString &label) {
     print(QStringLiteral("%1: largest collection %2 (%3 suttas)").arg(label).arg(l.nikaya).arg(l.suttas));
     benchTree(dm, l.nikaya, label);
     benchWindow(dm, l, label);
+    benchParallel(dm, label);
     Startup::destroyDataModules();
 }
 

@@ -56,7 +56,7 @@ const OptionRange *rangeOf(const QString &name) {
     static const NikayaOptions d;
     static const OptionRange ranges[] = {
         {QLatin1String("OpenSutta"), 1, 3, d.vOpenSutta},     {QLatin1String("LastNikaya"), 1, 5, d.vLastNikaya},
-        {QLatin1String("PopupTime"), 1, 240, d.vPopupTime},   {QLatin1String("LanguageSutta"), 0, 2, d.vLanguageSutta},
+        {QLatin1String("PopupTime"), 1, 240, d.vPopupTime},   {QLatin1String("LanguageSutta"), 0, 3, d.vLanguageSutta},
         {QLatin1String("MarginWidth"), 0, 3, d.vMarginWidth}, {QLatin1String("ZoomPercent"), 25, 500, d.vZoomPercent},
     };
     for (const OptionRange &range : ranges)

@@ -21,6 +21,8 @@
 #include "dhammapada/PhapCu.h"
 #include "dhammapada/PopupNikaya.h"
 #include "dhammapada/PopupSchedule.h"
+#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryLookup.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
@@ -39,10 +41,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -219,6 +223,10 @@ void TfrmMain::InitReader() {
         pressContentButton(2);
         acNameENG->trigger();
         break;
+    case Reader::kParallel:
+        pressContentButton(Reader::kParallel);
+        acNamePAL->trigger();
+        break;
     default:
         break;
     }
@@ -391,6 +399,8 @@ void TfrmMain::openContentForCurrentRow() {
         }
     }
     m_content = content;
+    if (content.valid && !m_walkingHistory)
+        m_history.visit({content.idNik, content.idNic});
     ViewSutta(dm()->vLanguageSutta);
     updateActions();
 }
@@ -437,10 +447,20 @@ void TfrmMain::ViewSutta(int aLang) {
     const QString heading = Scripture::placeholderHeading(
         row && row->isNode(), GlobalInterfaceLang, row ? row->nameVie : QString(), row ? row->nameEng : QString());
     const QByteArray content = m_content.valid ? m_content.content(aLang) : QByteArray();
+    // A sutta without this language offers the ones it has, as the content bar's buttons would.
+    QList<Scripture::PageLink> links;
+    if (content.isEmpty())
+        for (const int mode : Reader::availableModes(m_content, aLang))
+            links.append({Reader::modeLinkText(mode, GlobalInterfaceLang),
+                          HtmlView::commandLink(QStringLiteral("content/%1").arg(mode))});
+    storeReadingPosition(); // of the page about to go
+    m_pageSutta = content.isEmpty() ? 0 : m_content.idNic;
+    m_pageSettled = false;
+    ++m_placeSerial;
     // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
     QString title, address;
     if (row) {
-        title = aLang == 0 ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
+        title = (aLang == 0 || aLang == Reader::kParallel) ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
         if (QAbstractButton *collection = m_collectionGroup->button(vNikayaBook))
             address = collection->text();
         if (!row->isNode() && row->numberNic > 0)
@@ -449,7 +469,7 @@ void TfrmMain::ViewSutta(int aLang) {
     ebContent->setDocumentTitle(title);
     ebContent->setDocumentAddress(address.trimmed());
     FIsStartPage = true;
-    ebContent->loadHtml(Scripture::buildPage(content, settings, heading));
+    ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
     FIsStartPage = false;
 }
 
@@ -528,6 +548,7 @@ void TfrmMain::acUpdateInfoExecute() {
 }
 
 void TfrmMain::ebContentDocumentComplete() {
+    placePage();
     if (vFindSuttaStr.isEmpty())
         return;
     try {
@@ -555,6 +576,23 @@ void TfrmMain::ebContentBeforeNavigate(const QUrl &url, bool *cancel) {
         *cancel = true;
         break;
     }
+}
+
+void TfrmMain::lookUpWordAt(const QPoint &pos) {
+    if (!dictionaryReady())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<TfrmMain> self(this);
+    ebContent->wordAt(pos, [self](const QString &word) {
+        QGuiApplication::restoreOverrideCursor();
+        if (self)
+            DictionaryLookup::lookUpWord(self, self->contentLanguage(), DictionaryLookup::wordFromView(word));
+    });
+}
+
+bool TfrmMain::dictionaryReady() const {
+    const TfrmDictionaryDM *dictionary = Modules::dictionaryDM();
+    return dictionary && dictionary->vIsOKDictionary;
 }
 
 bool TfrmMain::ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers) {
@@ -620,6 +658,8 @@ void TfrmMain::Timer1Timer() {
 
 void TfrmMain::updateActions() {
     acCopy->setEnabled(ebContent->hasSelection() && !ebContent->selectedText().isEmpty());
+    acDictionary->setEnabled(dictionaryReady());
+    acGetWord->setEnabled(dictionaryReady());
     const bool numbers = numberColumnShown();
     acShowIndexSutas->setChecked(numbers);
     acShowIndexSutas->setText(numbers ? trText(kHideNumbersVie, kHideNumbersEng)
@@ -629,6 +669,8 @@ void TfrmMain::updateActions() {
     const bool other = row && row->hasOtherContent == 1 && vietnamese;
     acOtherTranslate->setVisible(other);
     acOtherTranslate->setEnabled(other);
+    acBack->setEnabled(m_history.canGoBack());
+    acForward->setEnabled(m_history.canGoForward());
 
     const bool clients = openClients() != nullptr;
     acOrganization->setEnabled(clients);
@@ -728,6 +770,7 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    storeReadingPosition();
     try {
         SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
     } catch (const Reg::Error &e) {

@@ -3,6 +3,7 @@
 // reach it through ReaderHost; Main.h is for the entry point and the window's own tests.
 #include "reader/ReaderData.h"
 #include "reader/ReaderHost.h"
+#include "reader/ReadingHistory.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -21,6 +23,7 @@ class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class QMouseEvent;
 class QToolButton;
 class QTreeView;
 class HtmlView;
@@ -82,6 +85,9 @@ public:
     QAction *acNamePAL = nullptr;
     QAction *acNameENG = nullptr;
     QAction *acNameVIE = nullptr;
+    // Reading history
+    QAction *acBack = nullptr;
+    QAction *acForward = nullptr;
 
     // Bars, menus and controls.
     QToolBar *barMenu = nullptr;    // the top row of large buttons and the system menu
@@ -103,6 +109,7 @@ public:
     QToolButton *btnPali = nullptr;
     QToolButton *btnViet = nullptr;
     QToolButton *btnEng = nullptr;
+    QToolButton *btnParallel = nullptr;
     QToolButton *btnMarginWidth = nullptr;
     QToolButton *btnFocusHighlight = nullptr;
     QToolButton *btnOtherTranslate = nullptr;
@@ -157,10 +164,20 @@ public:
     const Reader::ContentRow &qryNikayaSutas() const override { return m_content; }
     // Shows ppContent unless Ctrl is held; returns whether it was shown.
     bool ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
+    // Whether the dictionary database opened at start-up: the dictionary commands need it.
+    bool dictionaryReady() const;
 
     // Identity of the sutta the view shows (0 when it shows none); stored on a confirmed close.
     virtual int shownNikaya() const;
     virtual int shownSutta() const;
+
+    // Back and Forward through the suttas read in this run, switching collections as needed; false when there
+    // is nowhere to go or the place cannot be shown (the history then stays where it was).
+    bool goBack();
+    bool goForward();
+    const Reader::ReadingHistory &readingHistory() const { return m_history; }
+    // Stores where the reader is in the page shown, once the page has settled after its load.
+    void storeReadingPosition();
 
     // Brings the window to the front, as a click on the notification icon does.
     void bringToFront();
@@ -196,6 +213,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private slots:
     void acExitExecute();
@@ -234,6 +252,13 @@ private:
     void edFilterSuttaKeyUp(int key);
     void ebContentBeforeNavigate(const QUrl &url, bool *cancel);
     void ebContentDocumentComplete();
+    void ebContentCommandLink(const QString &command);
+    // After a sutta's page is complete: back to where the reader left it (unless a phrase is marked).
+    void placePage();
+    bool walkHistory(int step);
+    Reader::ReadingPositions *readingPositions();
+    // Looks up the word under pos of the sutta view, when the dictionary is there.
+    void lookUpWordAt(const QPoint &pos);
     void zoomBy(int step);
     void updateTreeColumn();
     void showError(const QString &text);
@@ -248,4 +273,11 @@ private:
     QTimer *m_idleTimer = nullptr;
     bool m_shown = false;
     bool m_quitting = false;
+    Reader::ReadingHistory m_history;
+    std::unique_ptr<Reader::ReadingPositions> m_positions;
+    bool m_positionsFailed = false;
+    int m_pageSutta = 0;        // the sutta whose page the view shows (0: a notice or nothing)
+    bool m_pageSettled = false; // that page is complete and placed: its scroll position is the reader's
+    bool m_walkingHistory = false;
+    int m_placeSerial = 0; // the page placing that counts: a later load makes an earlier one stale
 };

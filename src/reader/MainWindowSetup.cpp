@@ -11,6 +11,8 @@
 #include "app/Modules.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
+#include "dictionary/DictionaryLookup.h"
+#include "dictionary/DictionaryQueries.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
@@ -78,7 +80,7 @@ const Command kCommands[] = {
     {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
      "F2; Ctrl+Shift+F", 0, 1110},
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
-     "accessories-dictionary-symbolic", "", Pending, 1120},
+     "accessories-dictionary-symbolic", "", 0, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
      "", 0, 1130},
     {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
@@ -110,8 +112,8 @@ const Command kCommands[] = {
      "", 0, 1290},
     {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
      nullptr, "", 0, 1300},
-    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...", "Content", "", "accessories-dictionary",
-     "accessories-dictionary-symbolic", "", Pending, 1310},
+    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
+     "accessories-dictionary-symbolic", "", 0, 1310},
     // TreeSutas
     {&TfrmMain::acExpandTree, "acExpandTree", "Mở rộng", "TreeSutas", "", "expand-all", nullptr, "", 0, 1320},
     {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
@@ -121,6 +123,11 @@ const Command kCommands[] = {
     {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
     {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
     {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
+    // Reading history
+    {&TfrmMain::acBack, "acBack", "Quay lại", "Content", "Quay lại bài kinh đã đọc trước đó", "go-previous", nullptr,
+     "Alt+Left", 0, 1390},
+    {&TfrmMain::acForward, "acForward", "Đi tới", "Content", "Đi tới bài kinh đã đọc sau đó", "go-next", nullptr,
+     "Alt+Right", 0, 1400},
 };
 
 // The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
@@ -248,6 +255,10 @@ void TfrmMain::createActions() {
     connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
     connect(acSave, &QAction::triggered, this, [this] { ebContent->saveAs(); });
     connect(acZoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
+    connect(acDictionary, &QAction::triggered, this, [this] { DictionaryLookup::acDictionaryExecute(this); });
+    connect(acGetWord, &QAction::triggered, this, [this] {
+        DictionaryLookup::lookUpWord(this, contentLanguage(), Dictionary::trimControls(ebContent->selectedText()));
+    });
     connect(acZoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
     QAction *margins[4] = {acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3};
     for (int i = 0; i < 4; ++i)
@@ -263,6 +274,8 @@ void TfrmMain::createActions() {
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
     connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
     connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
+    connect(acBack, &QAction::triggered, this, [this] { goBack(); });
+    connect(acForward, &QAction::triggered, this, [this] { goForward(); });
 }
 
 void TfrmMain::createTray() {
@@ -435,17 +448,38 @@ void TfrmMain::createRightPane() {
     btnPali = m_suttaPane->btnPali;
     btnViet = m_suttaPane->btnViet;
     btnEng = m_suttaPane->btnEng;
+    btnParallel = m_suttaPane->btnParallel;
     ebContent = m_suttaPane->ebContent;
 
     connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
     connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
+    connect(ebContent, &HtmlView::commandLinkClicked, this, &TfrmMain::ebContentCommandLink);
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
+                if (button == Qt::BackButton)
+                    goBack();
+                else if (button == Qt::ForwardButton)
+                    goForward();
+            });
     connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
     connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
     connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
         ebContentShowContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers());
     });
     connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
+    // The word under the mouse goes to the dictionary on Ctrl with the right button, or Ctrl with a double click
+    // (the gesture the context menu's look-up entry names).
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
+                    lookUpWordAt(pos);
+            });
+    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
+                    lookUpWordAt(pos);
+            });
 }
 
 void TfrmMain::createMenus() {
@@ -462,6 +496,8 @@ void TfrmMain::createMenus() {
 
     ppContent = new QMenu(this);
     ppContent->setObjectName(QStringLiteral("ppContent"));
+    ppContent->addActions({acBack, acForward});
+    ppContent->addSeparator();
     ppContent->addAction(acFindDialog);
     ppContent->addSeparator();
     ppContent->addActions({acCopy, acSelectAll});
@@ -510,11 +546,13 @@ void TfrmMain::createLanguageController() {
     for (int i = 0; i < 5; ++i)
         dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
     // The content row's buttons show their commands' texts.
-    const QToolButton *languageButtons[3] = {btnPali, btnViet, btnEng};
-    for (int i = 0; i < 3; ++i) {
+    // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
+    const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};
+    const quint32 hintNumbers[] = {25, 26, 27, 35}, captionNumbers[] = {28, 29, 30, 36};
+    for (int i = 0; i < SuttaViewPane::kLanguageButtons; ++i) {
         const QString name = languageButtons[i]->objectName();
-        dkLang->add(25 + quint32(i), m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
-        dkLang->add(28 + quint32(i), m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+        dkLang->add(hintNumbers[i], m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
+        dkLang->add(captionNumbers[i], m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
     }
     QAction *margin = m_suttaPane->marginAction();
     dkLang->add(

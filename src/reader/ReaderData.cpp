@@ -2,6 +2,7 @@
 
 #include "TreeQuery.h"
 #include "firebird/Firebird.h"
+#include "scripture/ParallelPage.h"
 
 namespace Reader {
 
@@ -42,6 +43,41 @@ QByteArray ContentRow::content(int lang) const {
         return contentVie;
     case 2:
         return contentEng;
+    case kParallel:
+        return Scripture::parallelPage(contentPal, content(parallelTranslation()));
+    default:
+        return {};
+    }
+}
+
+QList<int> availableModes(const ContentRow &row, int shown) {
+    QList<int> modes;
+    if (!row.valid)
+        return modes;
+    for (int mode = 0; mode < kContentModes; ++mode) {
+        if (mode == shown)
+            continue;
+        const bool has = mode == kParallel
+                             ? !row.contentPal.isEmpty() && !row.content(row.parallelTranslation()).isEmpty()
+                             : !row.content(mode).isEmpty();
+        if (has)
+            modes << mode;
+    }
+    return modes;
+}
+
+QString modeLinkText(int mode, int interfaceLang) {
+    const bool english = interfaceLang >= 1;
+    switch (mode) {
+    case 0:
+        return english ? QStringLiteral("Read the sutta in Pali") : QStringLiteral("Xem kinh theo Tiếng Pali");
+    case 1:
+        return english ? QStringLiteral("Read the sutta in Vietnamese") : QStringLiteral("Xem kinh theo Tiếng Việt");
+    case 2:
+        return english ? QStringLiteral("Read the sutta in English") : QStringLiteral("Xem kinh bằng Tiếng Anh");
+    case kParallel:
+        return english ? QStringLiteral("Read the Pali beside its translation")
+                       : QStringLiteral("Xem kinh Pali song song với bản dịch");
     default:
         return {};
     }

@@ -57,9 +57,22 @@ struct ContentRow {
     QByteArray contentVieOther;
     bool contentVieOtherNull = true;
 
-    // The stored page of a content language (0 Pali, 1 Vietnamese, 2 English); empty for other codes.
+    // The page of a content mode: the stored page of a language (0 Pali, 1 Vietnamese, 2 English), or for
+    // kParallel the Pali beside its translation (parallelTranslation()); empty for other codes.
     QByteArray content(int lang) const;
+    // The language the parallel mode pairs with the Pali: Vietnamese where the row has it, else English.
+    int parallelTranslation() const { return contentVie.isEmpty() ? 2 : 1; }
 };
+
+// The content modes: the three languages and, beyond them, the Pali beside its translation.
+constexpr int kParallel = 3;
+constexpr int kContentModes = 4;
+
+// The modes other than `shown` whose page is not empty for this row: what the notice page offers. The
+// parallel mode counts only where the row has the Pali and a translation.
+QList<int> availableModes(const ContentRow &row, int shown);
+// What a link to a mode reads, in the interface language (0 Vietnamese, 1 English).
+QString modeLinkText(int mode, int interfaceLang);
 
 // Runs the content statement for one sutta number. Throws Fb::Error.
 ContentRow fetchContentRow(Fb::Database &db, Fb::Transaction &tr, int idNic);

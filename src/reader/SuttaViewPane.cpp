@@ -93,12 +93,13 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidge
         const char *caption;
         const char *hint;
     };
-    const LangButton langs[3] = {
+    const LangButton langs[kLanguageButtons] = {
         {&btnPali, "btnPali", "Pāli", "Xem kinh theo Tiếng Pali"},
         {&btnViet, "btnViet", "Việt", "Xem kinh theo Tiếng Việt"},
         {&btnEng, "btnEng", "Anh", "Xem kinh bằng Tiếng Anh"},
+        {&btnParallel, "btnParallel", "Song ngữ", "Xem kinh Pali song song với bản dịch"},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kLanguageButtons; ++i) {
         auto *a = new QAction(QString::fromUtf8(langs[i].caption), languages);
         a->setToolTip(QString::fromUtf8(langs[i].hint));
         a->setCheckable(true);
@@ -141,7 +142,7 @@ void SuttaViewPane::pressLanguageButton(int aLang) {
 }
 
 QAction *SuttaViewPane::languageAction(int aLang) const {
-    return aLang >= 0 && aLang < 3 ? m_languageActions[aLang] : nullptr;
+    return aLang >= 0 && aLang < kLanguageButtons ? m_languageActions[aLang] : nullptr;
 }
 
 void SuttaViewPane::showMarginWidth(int width) {

@@ -1,6 +1,6 @@
 #pragma once
 // The right-hand pane of the main window: the sutta view under its tool row (find, copy, print, zoom, margin,
-// highlight, second translation and the three content languages).
+// highlight, second translation, the three content languages and the Pali beside its translation).
 #include <QWidget>
 
 class QAction;
@@ -29,7 +29,10 @@ public:
 
     explicit SuttaViewPane(const Commands &commands, QWidget *parent = nullptr);
 
-    // Checks the button of a content language (0 Pali, 1 Vietnamese, 2 English) without reporting a click.
+    // The content buttons: the three languages, then the Pali beside its translation.
+    static constexpr int kLanguageButtons = 4;
+    // Checks the button of a content language (0 Pali, 1 Vietnamese, 2 English, 3 the Pali beside its
+    // translation) without reporting a click.
     void pressLanguageButton(int aLang);
     // The command behind a content-language button (its caption and hint are the language file's to change).
     QAction *languageAction(int aLang) const;
@@ -45,15 +48,16 @@ public:
     QToolButton *btnPali = nullptr;
     QToolButton *btnViet = nullptr;
     QToolButton *btnEng = nullptr;
+    QToolButton *btnParallel = nullptr;
     HtmlView *ebContent = nullptr;
 
 signals:
-    // A content-language button was clicked (0 Pali, 1 Vietnamese, 2 English).
+    // A content-language button was clicked (0 Pali, 1 Vietnamese, 2 English, 3 Pali beside translation).
     void languageClicked(int aLang);
 
 private:
     QToolButton *toolButtonFor(QAction *action, const char *name);
 
     QAction *m_marginAction = nullptr;
-    QAction *m_languageActions[3] = {};
+    QAction *m_languageActions[kLanguageButtons] = {};
 };

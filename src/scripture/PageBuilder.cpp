@@ -70,7 +70,7 @@ QByteArray applyReadingSettings(const QByteArray &content, const PageSettings &s
     return replaceIgnoringCase(page, "150%", "200%");
 }
 
-QByteArray placeholderPage(const QString &heading) {
+QByteArray placeholderPage(const QString &heading, const QList<PageLink> &links) {
     QByteArray page;
     page += "<HTML>";
     page += kCR;
@@ -83,6 +83,16 @@ QByteArray placeholderPage(const QString &heading) {
     page += "<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New Roman\" color=\"#800000\">";
     page += heading.toHtmlEscaped().toUtf8(); // names come from the database: shown as text, never as markup
     page += "</font> </p> </h3>";
+    if (!links.isEmpty()) {
+        page += "<p ALIGN=\"CENTER\"> <font face=\"Times New Roman\">";
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            if (i)
+                page += " &nbsp;&middot;&nbsp; ";
+            page += "<a href=\"" + links[i].href.toHtmlEscaped().toUtf8() + "\">";
+            page += links[i].label.toHtmlEscaped().toUtf8() + "</a>";
+        }
+        page += "</font> </p>";
+    }
     page += "</font>";
     page += kCR;
     page += "</head>";
@@ -97,11 +107,12 @@ QString placeholderHeading(bool isNode, int interfaceLang, const QString &nodeNa
     return interfaceLang >= 1 ? QStringLiteral("No data to display...") : QStringLiteral("Chưa có dữ liệu...");
 }
 
-QByteArray buildPage(const QByteArray &content, const PageSettings &settings, const QString &heading) {
+QByteArray buildPage(const QByteArray &content, const PageSettings &settings, const QString &heading,
+                     const QList<PageLink> &links) {
     const MarginWrapper wrapper = marginWrapper(settings.marginWidth);
     const QByteArray page = applyReadingSettings(content, settings);
     if (page.isEmpty())
-        return placeholderPage(heading);
+        return placeholderPage(heading, links);
     if (wrapper.opening.isEmpty())
         return page;
     return wrapper.opening + kCR + page + kCR + wrapper.closing;

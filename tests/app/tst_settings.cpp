@@ -330,12 +330,13 @@ void TestSettings::outOfRangeTakesDefault_data() {
         qint32 value;
         qint32 expected;
     } rows[] = {
-        {"LanguageSutta", 7, 1},     {"LanguageSutta", -1, 1}, {"LanguageSutta", 0, 0}, {"LanguageSutta", 2, 2},
-        {"OpenSutta", 99, 1},        {"OpenSutta", 0, 1},      {"OpenSutta", 3, 3},     {"ZoomPercent", -20, 100},
-        {"ZoomPercent", 99999, 100}, {"ZoomPercent", 24, 100}, {"ZoomPercent", 25, 25}, {"ZoomPercent", 500, 500},
-        {"ZoomPercent", 501, 100},   {"MarginWidth", 9, 0},    {"MarginWidth", 3, 3},   {"LastNikaya", 0, 1},
-        {"LastNikaya", 6, 1},        {"LastNikaya", 5, 5},     {"PopupTime", 0, 30},    {"PopupTime", -5, 30},
-        {"PopupTime", 241, 30},      {"PopupTime", 1, 1},      {"PopupTime", 240, 240},
+        {"LanguageSutta", 7, 1}, {"LanguageSutta", -1, 1},  {"LanguageSutta", 0, 0},     {"LanguageSutta", 2, 2},
+        {"LanguageSutta", 3, 3}, {"LanguageSutta", 4, 1},   {"OpenSutta", 99, 1},        {"OpenSutta", 0, 1},
+        {"OpenSutta", 3, 3},     {"ZoomPercent", -20, 100}, {"ZoomPercent", 99999, 100}, {"ZoomPercent", 24, 100},
+        {"ZoomPercent", 25, 25}, {"ZoomPercent", 500, 500}, {"ZoomPercent", 501, 100},   {"MarginWidth", 9, 0},
+        {"MarginWidth", 3, 3},   {"LastNikaya", 0, 1},      {"LastNikaya", 6, 1},        {"LastNikaya", 5, 5},
+        {"PopupTime", 0, 30},    {"PopupTime", -5, 30},     {"PopupTime", 241, 30},      {"PopupTime", 1, 1},
+        {"PopupTime", 240, 240},
     };
     for (const auto &row : rows)
         QTest::addRow("%s %d", row.name, row.value) << QString(row.name) << row.value << row.expected;

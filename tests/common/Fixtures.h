@@ -18,7 +18,8 @@ inline void makeDatabases(const QString &dir, int which = All) {
     if (which & Client)
         Data::syncClientDatabase(QDir(dir).filePath(QStringLiteral("NIKAYACLIENT.FDB")), sample);
     if (which & Dictionary)
-        Data::writeDictionary(QDir(dir).filePath(QStringLiteral("PALIDICT.FDB")), Data::sampleDictionary());
+        Data::writeDictionary(QDir(dir).filePath(QStringLiteral("PALIDICT.FDB")), Data::sampleDictionary(), {},
+                              Data::sampleInflections());
 #ifdef VETHMORA_SOURCE_DIR
     // The main window also opens the skin file beside the databases; without it start-up reports it missing.
     QFile::copy(QStringLiteral(VETHMORA_SOURCE_DIR "/data/skins/AllSkins.skinres"),

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -28,14 +29,15 @@ constexpr int kTimeout = 20000;
 
 // The sample scripture database, written once per test program (it takes a while) and opened by
 // one test at a time.
-inline QString dataDir() {
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        Fixtures::makeDatabases(dir.path(), Fixtures::Nikaya);
-        made = true;
+// `which` picks the sample databases (Fixtures::Database flags); each choice has a folder of its own.
+inline QString dataDir(int which = Fixtures::Nikaya) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    auto &dir = dirs[which];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        Fixtures::makeDatabases(dir->path(), which);
     }
-    return dir.path();
+    return dir->path();
 }
 
 inline QVariant storedOption(const QString &name) {
@@ -49,7 +51,7 @@ inline QVariant storedOption(const QString &name) {
 // Modules over the sample data with a fresh settings folder; messages are recorded, never shown.
 class Session {
 public:
-    Session() {
+    explicit Session(int databases = Fixtures::Nikaya) {
         qputenv("XDG_CONFIG_HOME", m_config.filePath("config").toUtf8());
         GlobalInterfaceLang = 0;
         GlobalFontName = QStringLiteral("Segoe UI");
@@ -57,7 +59,7 @@ public:
             messages << title + "|" + text;
             return QMessageBox::No;
         });
-        ok = Startup::createDataModules(&m_owner, dataDir());
+        ok = Startup::createDataModules(&m_owner, dataDir(databases));
     }
     ~Session() {
         window.reset();

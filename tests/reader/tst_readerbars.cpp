@@ -289,7 +289,7 @@ void TestReaderBars::tabShowsEachBarControl() {
     Session s;
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
-    s.dm()->vLastSutta = 15;
+    s.dm()->vLastSutta = 16; // without a second translation: at the design size the whole row fits
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     w->resize(size);

@@ -97,12 +97,16 @@ void TestSuttaView::emptyPages_data() {
     QTest::addColumn<int>("contentLang");
     QTest::addColumn<int>("interfaceLang");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("empty Vietnamese, Vietnamese interface") << 6 << 1 << 0 << QString::fromUtf8("Chưa có dữ liệu...");
-    QTest::newRow("no English, English interface") << 4 << 2 << 1 << QStringLiteral("No data to display...");
-    QTest::newRow("no English, Vietnamese interface") << 4 << 2 << 0 << QString::fromUtf8("Chưa có dữ liệu...");
-    QTest::newRow("no Pali") << 9 << 0 << 1 << QStringLiteral("No data to display...");
-    QTest::newRow("chapter, Vietnamese interface") << 4002 << 1 << 0 << QString();
-    QTest::newRow("chapter, English interface") << 4007 << 2 << 1 << QString();
+    QTest::addColumn<QList<int>>("offered"); // the content modes the notice links to
+    QTest::newRow("empty Vietnamese, Vietnamese interface")
+        << 6 << 1 << 0 << QString::fromUtf8("Chưa có dữ liệu...") << QList<int>{0, 2, 3};
+    QTest::newRow("no English, English interface")
+        << 4 << 2 << 1 << QStringLiteral("No data to display...") << QList<int>{0, 1, 3};
+    QTest::newRow("no English, Vietnamese interface")
+        << 4 << 2 << 0 << QString::fromUtf8("Chưa có dữ liệu...") << QList<int>{0, 1, 3};
+    QTest::newRow("no Pali") << 9 << 0 << 1 << QStringLiteral("No data to display...") << QList<int>{1, 2};
+    QTest::newRow("chapter, Vietnamese interface") << 4002 << 1 << 0 << QString() << QList<int>{};
+    QTest::newRow("chapter, English interface") << 4007 << 2 << 1 << QString() << QList<int>{};
 }
 
 void TestSuttaView::emptyPages() {
@@ -110,6 +114,7 @@ void TestSuttaView::emptyPages() {
     QFETCH(int, contentLang);
     QFETCH(int, interfaceLang);
     QFETCH(QString, heading);
+    QFETCH(QList<int>, offered);
     Session s;
     s.dm()->vOpenSutta = 3;
     s.dm()->vLanguageSutta = contentLang;
@@ -125,9 +130,27 @@ void TestSuttaView::emptyPages() {
         QCOMPARE(w->shownSutta(), 0); // a chapter has no content row
         QCOMPARE(w->shownNikaya(), 0);
     }
-    QCOMPARE(w->ebContent->html(), Scripture::placeholderPage(heading));
+    QList<Scripture::PageLink> links;
+    for (const int mode : offered)
+        links.append(
+            {Reader::modeLinkText(mode, interfaceLang), HtmlView::commandLink(QStringLiteral("content/%1").arg(mode))});
+    QCOMPARE(w->ebContent->html(), Scripture::placeholderPage(heading, links));
     QVERIFY(waitForPage(done));
-    QTRY_COMPARE_WITH_TIMEOUT(plainText(w->ebContent).trimmed(), heading, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).trimmed().startsWith(heading), kTimeout);
+    if (offered.isEmpty())
+        return;
+    // A click on the last link reads the sutta in that mode, as its content button would, and keeps it.
+    done.clear();
+    QSignalSpy commands(w->ebContent, &HtmlView::commandLinkClicked);
+    w->ebContent->runScript(QStringLiteral("var a = document.querySelectorAll('a'); a[a.length - 1].click(); 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(commands.size(), 1, kTimeout);
+    QCOMPARE(s.dm()->vLanguageSutta, offered.last());
+    QVERIFY(waitForPage(done));
+    QVERIFY(!w->ebContent->html().contains("#800000"));
+    QCOMPARE(SettingsStore::GetRegistryData(Reg::Root::CurrentUser, SettingsStore::optionsKeyPath(),
+                                            QStringLiteral("LanguageSutta"))
+                 .toInt(),
+             offered.last());
 }
 
 void TestSuttaView::contentLanguage() {
@@ -395,7 +418,7 @@ void TestSuttaView::commands_data() {
     row("acMarginWidth3", "3", "Content", "", "", true);
     row("acOtherTranslate", "Bản dịch khác...", "Content", "", "", false); // no second translation at the start
     row("acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "", false);
-    row("acGetWord", "Xem từ điển...", "Content", "", "", false);
+    row("acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "", false); // the look-up gesture in the menu
     row("acExpandTree", "Mở rộng", "TreeSutas", "", "", true);
     row("acCollapseTree", "Thu gọn", "TreeSutas", "", "", true);
     // The favourite command's caption is made at run time: here the sutta shown is not a favourite.
@@ -461,7 +484,7 @@ void TestSuttaView::composition() {
     }
     QCOMPARE(bar, (QStringList{"acFindDialog", "acCopy", "acSelectAll", "acPrint", "acPrintPreview", "acSave",
                                "acZoomIn", "acZoomOut", "btnMarginWidth", "btnFocusHighlight", "btnOtherTranslate",
-                               "btnPali", "btnViet", "btnEng"}));
+                               "btnPali", "btnViet", "btnEng", "btnParallel"}));
     QCOMPARE(w->btnMarginWidth->width(), 50);
     QCOMPARE(w->btnFocusHighlight->width(), 100);
     QCOMPARE(w->btnFocusHighlight->text(), QString::fromUtf8("Đánh dấu..."));
@@ -471,10 +494,27 @@ void TestSuttaView::composition() {
     QCOMPARE(w->btnDN->toolTip(), QString::fromUtf8("Trường Bộ Kinh\n(Dìgha Nikàya)"));
     QCOMPARE(w->btnPali->toolTip(), QString::fromUtf8("Xem kinh theo Tiếng Pali"));
 
-    QCOMPARE(names(w->ppContent->actions()),
-             (QStringList{"acFindDialog", "|", "acCopy", "acSelectAll", "|", "acPrint", "acPrintPreview", "acSave", "|",
-                          "acZoomIn", "acZoomOut", QString::fromUtf8("menu:Độ rộng lề"), "|", "acOptionFormat", "|",
-                          "acFocusHighlight", "acFavSutta", "acGetWord"}));
+    QCOMPARE(names(w->ppContent->actions()), (QStringList{"acBack",
+                                                          "acForward",
+                                                          "|",
+                                                          "acFindDialog",
+                                                          "|",
+                                                          "acCopy",
+                                                          "acSelectAll",
+                                                          "|",
+                                                          "acPrint",
+                                                          "acPrintPreview",
+                                                          "acSave",
+                                                          "|",
+                                                          "acZoomIn",
+                                                          "acZoomOut",
+                                                          QString::fromUtf8("menu:Độ rộng lề"),
+                                                          "|",
+                                                          "acOptionFormat",
+                                                          "|",
+                                                          "acFocusHighlight",
+                                                          "acFavSutta",
+                                                          "acGetWord"}));
     QCOMPARE(names(w->ppTreeSutas->actions()),
              (QStringList{"acShowIndexSutas", QString::fromUtf8("menu:Hiển thị tên bài kinh theo tiếng"), "|",
                           "acExpandTree", "acCollapseTree", "|", "acFavSutta", "acOtherTranslate"}));

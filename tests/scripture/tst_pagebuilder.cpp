@@ -14,6 +14,7 @@ private slots:
     void placeholder();
     void placeholderShowsNameAsText_data();
     void placeholderShowsNameAsText();
+    void placeholderLinks();
     void hostStyleSheet();
 };
 
@@ -135,6 +136,18 @@ void TestPageBuilder::placeholderShowsNameAsText() {
                    "/>\r<font face = \"Segoe UI\">\r<h3> <p ALIGN=\"CENTER\"> <br> <font face=\"Times New "
                    "Roman\" color=\"#800000\">" +
                        shown + "</font> </p> </h3></font>\r</head>\r</HTML>");
+}
+
+void TestPageBuilder::placeholderLinks() {
+    // Links under the notice: labels and addresses are text, whatever they hold; none with content.
+    const PageSettings s{QStringLiteral("#ffffff"), QStringLiteral("Arial"), 0};
+    const QList<PageLink> links = {{QStringLiteral("Pāli"), QStringLiteral("vethmora-page:command/content/0")},
+                                   {QStringLiteral("A <b>&</b>"), QStringLiteral("x:\"><script>")}};
+    const QByteArray page = Scripture::buildPage(QByteArray(), s, QStringLiteral("No data to display..."), links);
+    QVERIFY(page.contains("No data to display...</font> </p> </h3><p ALIGN=\"CENTER\"> <font face=\"Times New Roman\">"
+                          "<a href=\"vethmora-page:command/content/0\">Pāli</a> &nbsp;&middot;&nbsp; "
+                          "<a href=\"x:&quot;&gt;&lt;script&gt;\">A &lt;b&gt;&amp;&lt;/b&gt;</a></font> </p></font>"));
+    QCOMPARE(Scripture::buildPage(QByteArray("<p>text</p>"), s, QStringLiteral("h"), links), QByteArray("<p>text</p>"));
 }
 
 void TestPageBuilder::hostStyleSheet() {

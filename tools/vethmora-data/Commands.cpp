@@ -55,7 +55,7 @@ void runSample(const QString &dir, const SampleOptions &options, QTextStream &ou
     // The folder holds the sample now, whatever follows.
     if (QFile::exists(marker) && !QFile::remove(marker))
         out << "warning: cannot remove " << marker << "\n";
-    writeDictionary(dictionary, sampleDictionary(), progress);
+    writeDictionary(dictionary, sampleDictionary(), progress, sampleInflections());
     const int added = syncClientDatabase(client, scripture, previous, options.force);
     out << "sample databases written to " << QDir(dir).absolutePath() << ": " << scripture.suttas.size() << " suttas, "
         << scripture.tree.size() << " chapters, " << scripture.verses.size() << " verses; " << added

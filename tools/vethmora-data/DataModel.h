@@ -70,6 +70,13 @@ struct DictEntry {
     QString content2; // WORD_CONTENT_2, may be empty
 };
 
+// An inflected Pali form and one headword it comes from; rank orders the headwords of one form.
+struct InflectionRow {
+    QString form;
+    QString wordName;
+    int rank = 0;
+};
+
 // Dictionary pair codes.
 enum DictPair {
     EnglishVietnamese = 1,

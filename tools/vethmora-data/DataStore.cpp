@@ -478,7 +478,14 @@ int syncClientDatabase(const QString &path, const ScriptureRows &data, const Scr
     return added;
 }
 
-void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress) {
+QString inflectionKey(const QString &form) {
+    QString key = form.trimmed().normalized(QString::NormalizationForm_C).toLower();
+    key.replace(QChar(0x1E43), QChar(0x1E41)); // ṃ -> ṁ
+    return key;
+}
+
+void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress,
+                     const QList<InflectionRow> &inflections) {
     QStringList problems;
     QSet<QPair<int, QString>> seen;
     for (const DictEntry &e : entries) {
@@ -514,6 +521,33 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
             insert.execute();
             if (++done % 500 == 0 || done == entries.size())
                 report(progress, QStringLiteral("dictionary"), done, entries.size());
+        }
+        // The word lists in display order, narrow and stored in that order: a list is read by walking it.
+        Fb::executeImmediate(db, tr,
+                             QStringLiteral("insert into DICT_LIST (DICT_TYPE, WORD_ORDER, WORD_NAME, WORD_LOWER) "
+                                            "select DICT_TYPE, row_number() over (partition by DICT_TYPE "
+                                            "order by SORT_KEY, WORD_NAME), WORD_NAME, lower(WORD_NAME) "
+                                            "from DICT_WORDS "
+                                            "order by DICT_TYPE, SORT_KEY, WORD_NAME"));
+        Fb::Statement form(db, tr);
+        form.prepare(
+            QStringLiteral("insert into DICT_INFLECTIONS (FORM_KEY, WORD_NAME, WORD_RANK) values (:F, :W, :R)"));
+        done = 0;
+        // Two spellings of one form fold into one key; its first headwords keep their places.
+        QSet<QPair<QString, QString>> written;
+        for (const InflectionRow &r : inflections) {
+            const QString key = inflectionKey(r.form);
+            if (key.isEmpty() || key.size() > 63 || r.wordName.isEmpty() || r.wordName.size() > 63)
+                continue;
+            if (written.contains({key, r.wordName}))
+                continue;
+            written.insert({key, r.wordName});
+            form.setParam(QStringLiteral("F"), key);
+            form.setParam(QStringLiteral("W"), r.wordName);
+            form.setParam(QStringLiteral("R"), r.rank);
+            form.execute();
+            if (++done % 5000 == 0 || done == inflections.size())
+                report(progress, QStringLiteral("inflections"), done, inflections.size());
         }
     });
 }

@@ -73,9 +73,15 @@ QString describeMovedRows(const QList<MovedUserRow> &rows);
 int syncClientDatabase(const QString &path, const ScriptureRows &data, const ScriptureRows &previous = {},
                        bool force = false);
 
-// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) as a read-only
-// database, replacing the old file only on success. Entries with an empty or over-long headword are refused by name.
-void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {});
+// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) and the inflected Pali forms
+// as a read-only database, replacing the old file only on success. Entries with an empty or over-long headword are
+// refused by name; forms or headwords over 63 characters are left out.
+void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {},
+                     const QList<InflectionRow> &inflections = {});
+
+// The key an inflected form is stored and looked up under: NFC, lower case, the niggahita written "ṁ" whichever
+// of its two spellings ("ṁ", "ṃ") the text uses.
+QString inflectionKey(const QString &form);
 
 // Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).
 ScriptureRows readScriptureIndex(const QString &path);

@@ -389,6 +389,44 @@ QList<DictEntry> sampleDictionary() {
     idiom.content = QStringLiteral("@adj.\r\n*skilful, wholesome\r\n-kusala+skilful\r\n!idioms\r\n-kusalaṃ karoti\r\n"
                                    "=kusalaṃ karoti+does good\r\n*merit\r\n-kusalakamma+a good deed");
     list << idiom;
+    // Headwords the word list and the look-up must tell apart: capitals, an "s" ending, a vocative that is a
+    // headword of its own, and the characters a prefix search must take literally.
+    auto plain = [](int pair, const QString &head, const QString &content) {
+        DictEntry e;
+        e.dictType = pair;
+        e.wordName = head;
+        e.content = content;
+        return e;
+    };
+    list << plain(PaliEnglish, QStringLiteral("bhikkhave"), QStringLiteral("@ind.\r\n*vocative\r\n-mendicants!"));
+    list << plain(PaliEnglish, QStringLiteral("Buddhaghosa"),
+                  QStringLiteral("@m.\r\n*proper name\r\n-the commentator Buddhaghosa"));
+    list << plain(EnglishVietnamese, QStringLiteral("Buddha"), QStringLiteral("@n.\r\n*Phật\r\n-đức Phật"));
+    list << plain(EnglishVietnamese, QStringLiteral("buddhas"), QStringLiteral("@n. pl.\r\n*chư Phật"));
+    list << plain(EnglishVietnamese, QStringLiteral("100% pure"), QStringLiteral("*hoàn toàn tinh khiết"));
+    list << plain(EnglishVietnamese, QStringLiteral("100 years"), QStringLiteral("*một trăm năm"));
+    list << plain(EnglishVietnamese, QStringLiteral("snake_case"), QStringLiteral("*kiểu viết nối bằng gạch dưới"));
+    list << plain(EnglishVietnamese, QStringLiteral("snakes"), QStringLiteral("*những con rắn"));
+    list << plain(VietnameseEnglish, QStringLiteral("Đà Lạt"), QStringLiteral("*a city in the highlands"));
+    list << plain(VietnameseEnglish, QStringLiteral("đà"), QStringLiteral("*momentum"));
+    return list;
+}
+
+QList<InflectionRow> sampleInflections() {
+    // Forms as the texts write them ("ṁ") and as other editions do ("ṃ").
+    const struct {
+        const char *form;
+        const char *word;
+        int rank;
+    } rows[] = {
+        {"dhammaṁ", "dhamma", 1},      {"dhammo", "dhamma", 1},     {"dhammesu", "dhamma", 1}, {"dhammā", "dhamma", 1},
+        {"bhikkhave", "bhikkhave", 1}, {"bhikkhave", "bhikkhu", 2}, {"bhikkhū", "bhikkhu", 1}, {"buddhaṃ", "buddha", 1},
+        {"saṅghassa", "saṅgha", 1},    {"gāmaṁ", "gāma", 1},        {"kusalaṁ", "kusala", 1},  {"satiṁ", "sati", 1},
+        {"ñāṇena", "ñāṇa", 1},         {"nibbānaṁ", "nibbāna", 1},
+    };
+    QList<InflectionRow> list;
+    for (const auto &r : rows)
+        list.append({u(r.form), u(r.word), r.rank});
     return list;
 }
 

@@ -8,5 +8,7 @@ namespace Data {
 
 ScriptureRows sampleScripture();
 QList<DictEntry> sampleDictionary();
+// Inflected forms of the sample's Pali headwords, in both spellings of the niggahita.
+QList<InflectionRow> sampleInflections();
 
 } // namespace Data

@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +42,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <cmath>
 
 #include <memory>
 #include <optional>
@@ -488,6 +491,22 @@ void HtmlView::runScript(const QString &script, const std::function<void(const Q
     });
 }
 
+double HtmlView::scrollFraction() const {
+    const qreal height = m_page->contentsSize().height();
+    if (height <= 0)
+        return 0;
+    return qBound(0.0, double(m_page->scrollPosition().y() / height), 1.0);
+}
+
+void HtmlView::scrollToFraction(double fraction, const std::function<void()> &done) {
+    const double f = std::isfinite(fraction) ? qBound(0.0, fraction, 1.0) : 0.0;
+    runScript(QStringLiteral("window.scrollTo(0, %1 * document.documentElement.scrollHeight); 0").arg(f, 0, 'f', 6),
+              [done](const QVariant &) {
+                  if (done)
+                      done();
+              });
+}
+
 void HtmlView::showFindDialog() {
     m_findBar->show();
     const QString selected = m_page->selectedText().trimmed();
@@ -614,9 +633,21 @@ bool HtmlView::onNavigationRequest(const QUrl &url, int type, bool isMainFrame) 
     return false;
 }
 
+QString HtmlView::commandLink(const QString &command) {
+    return QString::fromLatin1(kScheme) + QStringLiteral(":command/") + command;
+}
+
 void HtmlView::handOnClickedLink(const QUrl &url) {
     // Only a web address goes on; a file, mail or any other address is dropped here, whatever the owner would do.
+    // Our own command links are handed to the owner by name, checked against what commandLink() can make.
     const QString scheme = url.scheme();
+    if (scheme == QLatin1String(kScheme) && url.path().startsWith(QLatin1String("command/"))) {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9./-]{1,64}$"));
+        const QString command = url.path().mid(8);
+        if (name.match(command).hasMatch() && !url.hasQuery() && !url.hasFragment())
+            emit commandLinkClicked(command);
+        return;
+    }
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return;
     bool cancel = false;
@@ -645,6 +676,9 @@ bool HtmlView::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         emit mouseClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
+    } else if (watched == m_watched && event->type() == QEvent::MouseButtonDblClick) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        emit mouseDoubleClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
     } else if (watched == m_findBar->edit || watched == m_findBar) {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);

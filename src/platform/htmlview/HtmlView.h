@@ -31,6 +31,9 @@ public:
     static void registerScheme();
     // The URL scheme the pages are served under.
     static QString schemeName();
+    // The address a page's link gives to ask its owner for a command by name (letters, digits, '-', '/' and
+    // '.'); a click on it is reported by commandLinkClicked() and goes nowhere.
+    static QString commandLink(const QString &command);
 
     // Loads a page from bytes, read as UTF-8 whatever the page declares. Each call gets a fresh URL, so loading
     // the same bytes again really reloads. The load is asynchronous: documentComplete() follows.
@@ -64,6 +67,12 @@ public:
                  const std::function<void(int)> &callback = {});
     // Removes the spans markAll() added.
     void clearMarks(const std::function<void()> &callback = {});
+
+    // How far down the page the view is scrolled: the top of the view as a fraction of the document's height
+    // (0 at the top). Read from the engine's last report, without waiting.
+    double scrollFraction() const;
+    // Scrolls so that the top of the view stands at that fraction of the document's height; done follows.
+    void scrollToFraction(double fraction, const std::function<void()> &done = {});
 
     // A find bar under the page (Esc closes it). Its texts and those of the save dialog follow the interface
     // language (section [HtmlView] of the language files).
@@ -110,12 +119,16 @@ signals:
     // call. Nothing else is reported: our own loads, and page-made navigations (redirects, refreshes, forms,
     // frames), which are all refused.
     void beforeNavigate(const QUrl &url, bool *cancel);
+    // The user clicked a link made by commandLink(), in the page's main frame.
+    void commandLinkClicked(const QString &command);
     // A reload request (F5); cancelled unless the handler sets *cancel to false.
     void refreshRequested(bool *cancel);
     // Emitted in place of the engine's own context menu.
     void contextMenuRequested(const QPoint &globalPos);
     // A mouse button pressed on the page; pos in this widget's coordinates.
     void mouseClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    // A double click on the page (it takes the place of the second press); pos in this widget's coordinates.
+    void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     void selectionChanged();
 
 protected:

@@ -179,7 +179,10 @@ private slots:
     void pageNavigationsAreRefused();
     void clickedWebLinkIsHandedOnOnly_data();
     void clickedWebLinkIsHandedOnOnly();
+    void commandLinkIsReportedByName_data();
+    void commandLinkIsReportedByName();
     void anchorClickStaysInPage();
+    void scrollFractionRoundTrips();
     void refreshIsCancelledUnlessAllowed();
     void contextMenuIsOurs();
     void zoomReportsWhatItShows_data();
@@ -538,6 +541,41 @@ void TestHtmlView::clickedWebLinkIsHandedOnOnly() {
     QCOMPARE(findCount(*view, secret.word), 0);
 }
 
+void TestHtmlView::commandLinkIsReportedByName_data() {
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("reported"); // empty: nothing
+    QTest::newRow("command") << HtmlView::commandLink(QStringLiteral("content/2")) << QStringLiteral("content/2");
+    QTest::newRow("with a query") << HtmlView::commandLink(QStringLiteral("content/2")) + QStringLiteral("?x=1")
+                                  << QString();
+    QTest::newRow("odd characters") << HtmlView::commandLink(QStringLiteral("a%20b")) << QString();
+    QTest::newRow("our scheme, not a command") << HtmlView::schemeName() + QStringLiteral(":other/2") << QString();
+}
+
+void TestHtmlView::commandLinkIsReportedByName() {
+    QFETCH(QString, href);
+    QFETCH(QString, reported);
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QSignalSpy commands(view, &HtmlView::commandLinkClicked);
+    QSignalSpy asked(view, &HtmlView::beforeNavigate);
+    const QByteArray html =
+        ("<p><a id=link style='font-size: 40px' href='" + href.toHtmlEscaped() + "'>go</a></p><p>stays</p>").toUtf8();
+    QVERIFY(loadAndWait(*view, html));
+    const QUrl own = view->url();
+    QTest::mouseClick(view->engineView()->focusProxy(), Qt::LeftButton, {},
+                      elementCentre(*view, QStringLiteral("link")));
+    if (!reported.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(commands.size(), 1, kTimeout);
+    graceWait();
+    QCOMPARE(commands.size(), reported.isEmpty() ? 0 : 1);
+    if (!reported.isEmpty())
+        QCOMPARE(commands.first().at(0).toString(), reported);
+    QCOMPARE(asked.size(), 0);
+    QCOMPARE(view->url(), own); // the page stays
+}
+
 void TestHtmlView::anchorClickStaysInPage() {
     QWidget window;
     auto *view = new HtmlView(&window);
@@ -559,6 +597,30 @@ void TestHtmlView::anchorClickStaysInPage() {
     QCOMPARE(finished.size(), 0); // no new document, so the owner does not mark it twice
     QCOMPARE(done.size(), 0);
     QCOMPARE(view->url().fragment(), QStringLiteral("end"));
+}
+
+void TestHtmlView::scrollFractionRoundTrips() {
+    QWidget window;
+    auto *view = new HtmlView(&window);
+    view->resize(800, 600);
+    showView(window);
+    QString body;
+    for (int i = 0; i < 400; ++i)
+        body += QStringLiteral("<p>line %1</p>").arg(i);
+    QVERIFY(loadAndWait(*view, body.toUtf8()));
+    QCOMPARE(view->scrollFraction(), 0.0);
+    bool done = false;
+    view->scrollToFraction(0.5, [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(view->scrollFraction() - 0.5) < 0.02, kTimeout);
+    const int y = eval(*view, QStringLiteral("window.scrollY")).toInt();
+    const int height = eval(*view, QStringLiteral("document.documentElement.scrollHeight")).toInt();
+    QVERIFY2(qAbs(double(y) / height - 0.5) < 0.02, qPrintable(QStringLiteral("%1 of %2").arg(y).arg(height)));
+    // Out of range and not a number: the ends and the top.
+    done = false;
+    view->scrollToFraction(std::nan(""), [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(eval(*view, QStringLiteral("window.scrollY")).toInt(), 0, kTimeout);
 }
 
 void TestHtmlView::refreshIsCancelledUnlessAllowed() {

@@ -164,12 +164,16 @@ void TestBilara::fixtureTreeAndNames() {
 void TestBilara::fixturePagesJoinTemplates() {
     const ScriptureRows s = readBilara(kFixture);
     const SuttaRow &dn1 = s.suttas[0];
-    const QByteArray body = "<article id=\"dn1\"><header><ul><li class=\"division\">Dīgha Nikāya 1 </li></ul>"
-                            "<h1 class=\"sutta-title\">Brahmajālasutta </h1></header>"
-                            "<p><span class=\"evam\">Evaṁ me sutaṁ—</span>"
-                            "ekaṁ samayaṁ &lt;bhagavā&gt;. </p></article>";
+    const QByteArray body =
+        "<article id=\"dn1\"><header><ul><li class=\"division\"><span data-seg=\"dn1:0.1\">Dīgha Nikāya 1 </span>"
+        "</li></ul><h1 class=\"sutta-title\"><span data-seg=\"dn1:0.2\">Brahmajālasutta </span></h1></header>"
+        "<p><span class=\"evam\"><span data-seg=\"dn1:1.1\">Evaṁ me sutaṁ—</span></span>"
+        "<span data-seg=\"dn1:1.2\">ekaṁ samayaṁ &lt;bhagavā&gt;. </span></p></article>";
     QCOMPARE(dn1.contentPal, wrapPage(body));
-    QVERIFY(dn1.contentEng.contains("At one time the Buddha &amp; his monks. </p></article>"));
+    // The translation carries the same segment ids around its own text, so the two pair up line by line.
+    QVERIFY(dn1.contentEng.contains(
+        "<span data-seg=\"dn1:1.2\">At one time the Buddha &amp; his monks. </span></p></article>"));
+    QVERIFY(dn1.contentEng.contains("<span data-seg=\"dn1:0.2\">The Prime Net </span>"));
 
     // The page carries the literals the reader swaps for the user's colour, font and size.
     for (const char *literal : {"#FFFFF0", "Segoe UI", "150%", "charset=\"utf-8\""})
@@ -177,8 +181,10 @@ void TestBilara::fixturePagesJoinTemplates() {
 
     // A segment the translation lacks leaves its template in place, empty.
     const SuttaRow &dn2 = s.suttas[1];
-    QVERIFY(dn2.contentEng.contains("<p><span class=\"evam\"></span>Second. </p>"));
-    QVERIFY(dn2.contentPal.contains("<p><span class=\"evam\">Evaṁ me sutaṁ—</span>Dutiyaṁ. </p>"));
+    QVERIFY(dn2.contentEng.contains("<p><span class=\"evam\"><span data-seg=\"dn2:1.1\"></span></span><span "
+                                    "data-seg=\"dn2:1.2\">Second. </span></p>"));
+    QVERIFY(dn2.contentPal.contains("<p><span class=\"evam\"><span data-seg=\"dn2:1.1\">Evaṁ me sutaṁ—</span></span>"
+                                    "<span data-seg=\"dn2:1.2\">Dutiyaṁ. </span></p>"));
 }
 
 void TestBilara::numberingFillsRangeThenFollows416() {
@@ -369,7 +375,7 @@ void TestBilara::poisonedTemplatesAndSegmentsKeepOnlyText() {
         QVERIFY2(page.contains(root[i].second.toHtmlEscaped().toUtf8()), qPrintable(root[i].second));
     QVERIFY(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
     QVERIFY(page.contains("<a href=\"#dn1:1.1\">back</a>"));
-    QVERIFY(page.contains("<h1 class=\"sutta-title\">Brahmajālasutta</h1>"));
+    QVERIFY(page.contains("<h1 class=\"sutta-title\"><span data-seg=\"dn1:0.1\">Brahmajālasutta</span></h1>"));
 }
 
 QTEST_GUILESS_MAIN(TestBilara)

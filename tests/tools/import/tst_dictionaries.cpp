@@ -202,7 +202,7 @@ void TestDictionaries::mergesDuplicatesAndSkipsLongHeadwords() {
     const QList<DictEntry> out = mergeEntries(in, &report);
     QCOMPARE(out.size(), 3);
     QCOMPARE(out[0].wordName, QStringLiteral("nhà"));
-    QCOMPARE(out[0].content, lines({"-house", "-home"}));
+    QCOMPARE(out[0].content, lines({"<h1 class=\"ruled\">nhà</h1>", "-house", "-home"}));
     QCOMPARE(out[1].dictType, 4);
     QCOMPARE(out[2].wordName, maxWord);
     QCOMPARE(report.merged, 1);

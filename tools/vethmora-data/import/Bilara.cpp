@@ -189,6 +189,12 @@ QString nameFromHeadings(const QStringList &h) {
     return chapter + QLatin1Char(' ') + title;
 }
 
+// Every segment's text sits in a span named by its id, the same in the root text and its translations, so that
+// a page can pair them line by line; the attribute shows nothing and stays out of the text.
+QByteArray segmentSpan(const QString &id, const QByteArray &escapedText) {
+    return "<span data-seg=\"" + escapeHtml(id) + "\">" + escapedText + "</span>";
+}
+
 QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> &segments, const OrderedMap &order,
                      int *missing) {
     QByteArray body;
@@ -199,7 +205,7 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
             const auto it = segments.constFind(k);
             if (it == segments.constEnd())
                 continue;
-            body += "<p>" + escapeHtml(*it) + "</p>";
+            body += "<p>" + segmentSpan(k, escapeHtml(*it)) + "</p>";
         }
         return body;
     }
@@ -213,7 +219,7 @@ QByteArray buildBody(const OrderedMap &templates, const QHash<QString, QString> 
         else if (missing)
             ++*missing;
         QByteArray piece = tpl.toUtf8();
-        piece.replace("{}", text);
+        piece.replace("{}", segmentSpan(k, text));
         body += sanitizer.clean(piece);
     }
     return body;

@@ -85,6 +85,10 @@ QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, 
     return out;
 }
 
+QString headwordLine(const QString &headword) {
+    return QStringLiteral("<h1 class=\"ruled\">%1</h1>").arg(headword.toHtmlEscaped());
+}
+
 QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report) {
     QHash<QString, int> slot;
     QList<DictEntry> out;
@@ -117,6 +121,10 @@ QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *repor
         if (!e.content2.isEmpty())
             target.content2 = target.content2.isEmpty() ? e.content2 : target.content2 + kLineBreak + e.content2;
     }
+    // Imported entries say what they explain: the headword opens the page, above the senses.
+    for (DictEntry &e : out)
+        if (!e.content.startsWith(QLatin1String("<h1")))
+            e.content = headwordLine(e.wordName) + kLineBreak + e.content;
     return out;
 }
 

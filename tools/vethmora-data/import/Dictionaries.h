@@ -57,8 +57,16 @@ QStringList meaningHeadwords(const QString &meaning);
 QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report = nullptr);
 
 // One entry per (pair, headword): headwords trimmed, over-long or empty ones dropped, duplicates'
-// content joined in order.
+// content joined in order, and each entry opened by its headword line.
 QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report = nullptr);
+
+// The line that opens an entry with its headword: a heading the entry page passes through, centred above a rule
+// by the entry view's style sheet.
+QString headwordLine(const QString &headword);
+
+// The Digital Pali Dictionary's inflection index: every inflected form with the headwords (pair 8 lemmas, homonym
+// numbers dropped) it comes from, in the index's order.
+QList<InflectionRow> readDpdInflections(const QString &nodeModules, DictReport *report = nullptr);
 
 // Text for a markup line: HTML special characters escaped, and "+" (which splits "-" and "=" lines)
 // written as a character reference so it shows as it is.

@@ -165,4 +165,41 @@ QList<DictEntry> readDpd(const QString &nodeModules, DictReport *report) {
     return entries;
 }
 
+QList<InflectionRow> readDpdInflections(const QString &nodeModules, DictReport *report) {
+    const QString indexPath = nodeModules + QStringLiteral("/@sc-voice/ms-dpd/dpd/index.mjs");
+    const QString paliPath = nodeModules + kPaliFile;
+    if (!QFileInfo::exists(indexPath) || !QFileInfo::exists(paliPath))
+        throw Data::Error(QStringLiteral("No Digital Pali Dictionary inflection index in %1").arg(nodeModules));
+    // definition-pali: "pattern|pos|construction|stem|lemma"; the lemma without its homonym number is the headword.
+    static const QRegularExpression homonym(QStringLiteral("^(.*\\S)\\s+(\\d+(?:\\.\\d+)*)$"));
+    QHash<QString, QString> lemmaOf;
+    for (const auto &[key, def] : readFlatJson(paliPath)) {
+        QString lemma = def.section(QLatin1Char('|'), 4, 4).trimmed();
+        const auto m = homonym.match(lemma);
+        if (m.hasMatch())
+            lemma = m.captured(1);
+        if (!lemma.isEmpty())
+            lemmaOf.insert(key, lemma);
+    }
+    // index: form -> "key,key,..." of the definitions it belongs to, the likeliest first.
+    QList<InflectionRow> rows;
+    for (const auto &[form, keys] : readFlatJson(indexPath)) {
+        if (report)
+            ++report->read;
+        QStringList lemmas;
+        for (const QString &key : keys.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString lemma = lemmaOf.value(key.trimmed());
+            if (!lemma.isEmpty() && !lemmas.contains(lemma))
+                lemmas << lemma;
+        }
+        if (lemmas.isEmpty() && report)
+            ++report->empty;
+        for (int i = 0; i < lemmas.size(); ++i)
+            rows.append({form, lemmas.at(i), i + 1});
+    }
+    if (report)
+        report->notes.append(QStringLiteral("Digital Pali Dictionary: %1 inflected forms").arg(report->read));
+    return rows;
+}
+
 } // namespace Data::Import

@@ -73,8 +73,9 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
         out << movedRowsReport(moved);
 }
 
-void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &perPair, const QStringList &log,
-                         const QString &outDir, QTextStream &out, const Progress &progress) {
+void writeDictionaryFile(const QList<DictEntry> &entries, const QList<InflectionRow> &inflections,
+                         const QMap<int, int> &perPair, const QStringList &log, const QString &outDir, QTextStream &out,
+                         const Progress &progress) {
     for (const QString &line : log)
         out << line << Qt::endl;
     QStringList parts;
@@ -82,7 +83,7 @@ void writeDictionaryFile(const QList<DictEntry> &entries, const QMap<int, int> &
         parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
     out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
     QDir().mkpath(outDir);
-    writeDictionary(fileIn(outDir, ::Scripture::kDictionaryFile), entries, progress);
+    writeDictionary(fileIn(outDir, ::Scripture::kDictionaryFile), entries, progress, inflections);
     out << "Wrote " << fileIn(outDir, ::Scripture::kDictionaryFile) << Qt::endl;
 }
 
@@ -114,7 +115,9 @@ QString defaultCorpusDir() {
 }
 
 QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList *log, QMap<int, int> *perPair,
-                                  const Progress &progress) {
+                                  const Progress &progress, QList<InflectionRow> *inflections) {
+    if (inflections)
+        *inflections = sampleInflections();
     QList<DictEntry> all;
     QSet<int> filled;
     const QDir star(sources.stardictDir);
@@ -150,6 +153,14 @@ QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList 
         addPair(all, filled, reverseEntries(pali, EnglishPali), EnglishPali,
                 QStringLiteral("the reversed Digital Pali Dictionary meanings"), log);
         addPair(all, filled, pali, PaliEnglish, QStringLiteral("the Digital Pali Dictionary"), log);
+        if (inflections) {
+            DictReport forms;
+            *inflections = readDpdInflections(sources.dpdDir, &forms);
+            if (log)
+                *log << QStringLiteral("Inflected forms from the Digital Pali Dictionary: %1 (%2 rows)")
+                            .arg(forms.read)
+                            .arg(inflections->size());
+        }
     } else if (log) {
         *log << QStringLiteral("Digital Pali Dictionary packages not found: pairs 7 and 8 skipped");
     }
@@ -194,8 +205,9 @@ int importDpd(const QString &nodeModules, const QString &outDir, QTextStream &ou
     const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
     QStringList log;
     QMap<int, int> perPair;
-    const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress);
-    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
+    QList<InflectionRow> inflections;
+    const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress, &inflections);
+    writeDictionaryFile(entries, inflections, perPair, log, outDir, out, progress);
     return 0;
 }
 
@@ -211,7 +223,7 @@ void importStarDict(int pair, const QString &dir, const QString &outDir, QTextSt
     QMap<int, int> perPair;
     for (const DictEntry &e : entries)
         ++perPair[e.dictType];
-    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
+    writeDictionaryFile(entries, sampleInflections(), perPair, log, outDir, out, progress);
 }
 
 int importAll(const QString &corpus, const QString &bilaraDir, const QString &stardictDir, const QString &dpdDir,
@@ -234,8 +246,9 @@ int importAll(const QString &corpus, const QString &bilaraDir, const QString &st
             << Qt::endl;
     QStringList log;
     QMap<int, int> perPair;
-    const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress);
-    writeDictionaryFile(entries, perPair, log, outDir, out, progress);
+    QList<InflectionRow> inflections;
+    const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress, &inflections);
+    writeDictionaryFile(entries, inflections, perPair, log, outDir, out, progress);
     out << QStringLiteral("Done in %1 s").arg(timer.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     return 0;
 }

@@ -21,9 +21,11 @@ struct DictionarySources {
 
 // Every pair's entries, merged (one per headword) and ready for writeDictionary. Pairs: 2 vi-en,
 // 1 its reverse, 3 fr-vi, 4 vi-fr, 8 the Digital Pali Dictionary, 7 its reverse; 5 and 6 (and any
-// pair left without a source) from the sample. Notes on what was read go to log.
+// pair left without a source) from the sample. Notes on what was read go to log. The inflected Pali forms (the
+// Digital Pali Dictionary's, else the sample's) go to inflections.
 QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList *log = nullptr,
-                                  QMap<int, int> *perPair = nullptr, const Progress &progress = {});
+                                  QMap<int, int> *perPair = nullptr, const Progress &progress = {},
+                                  QList<InflectionRow> *inflections = nullptr);
 
 // The import commands (their command line is in CommandLine.cpp). Each first claims the files it replaces or
 // changes in outDir, so nothing is touched while a running program holds one, and throws Data::Error or

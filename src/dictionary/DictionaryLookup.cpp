@@ -1,0 +1,93 @@
+#include "DictionaryLookup.h"
+
+#include "Dictionary.h"
+#include "DictionaryQueries.h"
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/Logging.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace DictionaryLookup {
+
+namespace {
+
+// Restores the normal cursor however the look-up ends.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+void restore(TfrmDictionary *window) {
+    if (window->isMinimized())
+        window->showNormal();
+}
+
+TfrmDictionary *createWindow(QWidget *owner) {
+    auto *window = new TfrmDictionary(owner);
+    window->setObjectName(TfrmDictionary::componentName());
+    window->show();
+    return window;
+}
+
+} // namespace
+
+int pairForContentLanguage(int contentLanguage) {
+    switch (contentLanguage) {
+    case 0:
+        return Dictionary::PaliVietnamese;
+    case 1:
+        return Dictionary::VietnamesePali;
+    default:
+        return Dictionary::EnglishVietnamese;
+    }
+}
+
+TfrmDictionary *findDictionaryWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == TfrmDictionary::componentName())
+            if (auto *d = qobject_cast<TfrmDictionary *>(w))
+                return d;
+    return nullptr;
+}
+
+void acDictionaryExecute(QWidget *owner) {
+    if (TfrmDictionary *open = findDictionaryWindow()) {
+        restore(open);
+        return;
+    }
+    try {
+        createWindow(owner);
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The dictionary window could not be opened:" << e.what();
+    }
+}
+
+void lookUpWord(QWidget *owner, int contentLanguage, const QString &word) {
+    const WaitCursor wait;
+    GlobalDictType = pairForContentLanguage(contentLanguage);
+    if (TfrmDictionary *open = findDictionaryWindow()) {
+        restore(open);
+        open->vTypeDict = GlobalDictType;
+        open->edSearchWord->setText(word);
+        try {
+            open->SearchingText(word);
+        } catch (const Fb::Error &e) {
+            Dialogs::plainMessage(e.message());
+        }
+        return;
+    }
+    try {
+        createWindow(owner)->SearchingText(word);
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The dictionary look-up could not run:" << e.what();
+    }
+}
+
+QString wordFromView(const QString &word) {
+    return Dictionary::lowerAsciiLetters(word.trimmed());
+}
+
+} // namespace DictionaryLookup
