@@ -40,6 +40,15 @@ CREATE TABLE NIKAYA_TEXT_UID (
 
 CREATE INDEX IX_NIKAYA_TEXT_UID_NIC ON NIKAYA_TEXT_UID (ID_NIC);
 
+-- Where a citation leads: the references of the texts each sutta row holds, in the source's form ("mn10",
+-- "sn56.11", "an1.1-10", "dhp179-196": a range where several texts or verses share a row). The search window
+-- offers the row of a citation ("MN 10", "dhp 183") as its first result.
+CREATE TABLE NIKAYA_REFERENCE (
+    REF_NIR  VARCHAR(64) NOT NULL,
+    ID_NIC   INTEGER NOT NULL,
+    CONSTRAINT PK_NIKAYA_REFERENCE PRIMARY KEY (REF_NIR)
+);
+
 CREATE TABLE PHAP_CU (
     NO_PHC            INTEGER NOT NULL,
     NO_CHAPTER        INTEGER NOT NULL,

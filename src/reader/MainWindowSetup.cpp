@@ -3,11 +3,14 @@
 #include "Main.h"
 
 #include "CollectionTreeModel.h"
+#include "SearchSutas.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "TreeSutasDelegate.h"
+#include "app/Modules.h"
 #include "app/WidgetHelpers.h"
+#include "app/dmNikaya.h"
 #include "dictionary/DictionaryLookup.h"
 #include "dictionary/DictionaryQueries.h"
 #include "htmlview/HtmlView.h"
@@ -75,7 +78,7 @@ const Command kCommands[] = {
     {&TfrmMain::acSN, "acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", nullptr, nullptr, "Alt+S", 0, 1090},
     {&TfrmMain::acKN, "acKN", "&KN", "Feature", "Tiểu Bộ Kinh", nullptr, nullptr, "Alt+K", 0, 1100},
     {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
-     "F2; Ctrl+Shift+F", Pending, 1110},
+     "F2; Ctrl+Shift+F", 0, 1110},
     {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", 0, 1120},
     {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
@@ -229,6 +232,10 @@ void TfrmMain::createActions() {
         connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
                 [this, i] { selectCollection(i + 1); });
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
+    connect(acSearchSutas, &QAction::triggered, this, [this] {
+        TfrmSearchSutas::acSearchSutasExecute(*this, Modules::nikayaDM()->dbNikaya, Modules::nikayaDM()->trNikaya,
+                                              this);
+    });
     connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
     connect(acFocusHighlight, &QAction::triggered, this, &TfrmMain::acFocusHighlightExecute);
     connect(acOrganization, &QAction::triggered, this, &TfrmMain::acOrganizationExecute);

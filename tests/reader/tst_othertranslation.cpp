@@ -183,7 +183,9 @@ void TestOtherTranslation::linksZoomAndCommands() {
     QTRY_VERIFY(o->ppContent->isVisible());
     o->ppContent->hide();
 
-    // Copy follows the selection; Ctrl+A inside the page reaches the window's command.
+    // Copy follows the selection; Ctrl+A inside the page reaches the window's command. The page must be there
+    // first: a selection made while it loads is gone when it has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(!plainText(o->ebOtherContent).trimmed().isEmpty(), kTimeout);
     QVERIFY(!o->acCopy->isEnabled());
     o->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(o));

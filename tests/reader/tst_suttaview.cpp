@@ -309,8 +309,9 @@ void TestSuttaView::contextMenuAndKeys() {
     QTRY_VERIFY(w->ppContent->isVisible());
     w->ppContent->hide();
 
-    // Inside the view, Ctrl+A and Ctrl+C reach the window's commands.
-    QTRY_VERIFY_WITH_TIMEOUT(!w->ebContent->url().isEmpty(), kTimeout);
+    // Inside the view, Ctrl+A and Ctrl+C reach the window's commands. The page must be there first: a selection
+    // made while it loads is gone when it has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("Như vầy tôi nghe")), kTimeout);
     w->updateActions();
     QVERIFY(!w->acCopy->isEnabled()); // nothing selected
     w->activateWindow();
@@ -399,7 +400,7 @@ void TestSuttaView::commands_data() {
     row("acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", "Alt+A", true);
     row("acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", "Alt+S", true);
     row("acKN", "&KN", "Feature", "Tiểu Bộ Kinh", "Alt+K", true);
-    row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", false);
+    row("acSearchSutas", "Tìm kiếm ", "Feature", "", "F2; Ctrl+Shift+F", true);
     row("acDictionary", "Từ điển  ", "Feature", "", "", false);
     row("acOrganization", " Đánh dấu  ", "Feature", "", "", false);
     row("acPhapCu", "Vui học  ", "Feature", "", "", true);

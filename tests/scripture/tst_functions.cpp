@@ -48,6 +48,18 @@ void TestFunctions::stripTags_data() {
                                                      << "&";
     QTest::newRow("trailing blank kept") << "a "
                                          << "a ";
+    QTest::newRow("entity joined across a line break") << "&am\r\np;x"
+                                                       << "&x";
+    QTest::newRow("decoded text not decoded again") << "&amp;amp;&amp;quot;"
+                                                    << "&amp;&quot;";
+    QTest::newRow("entity without its semicolon") << "&quot &lt"
+                                                  << "&quot &lt";
+    QTest::newRow("ampersand at the end") << "a &"
+                                          << "a &";
+    QTest::newRow("tag inside an entity's place") << "&l<br>t;"
+                                                  << "<";
+    QTest::newRow("line breaks inside a tag") << "<p\r\nclass=x>a</p>"
+                                              << "a";
 }
 
 void TestFunctions::stripTags() {

@@ -68,6 +68,7 @@ QStringList checkScripture(const ScriptureRows &data) {
 
     QSet<int> idNics;
     QHash<QString, int> uidOwner;
+    QHash<QString, int> referenceOwner;
     for (const SuttaRow &r : data.suttas) {
         for (const QString &uid : r.uids) {
             if (uid.isEmpty() || uid.size() > kMaxUidLength)
@@ -79,6 +80,17 @@ QStringList checkScripture(const ScriptureRows &data) {
                                               .arg(uid)
                                               .arg(uidOwner.value(uid));
             uidOwner.insert(uid, r.idNic);
+        }
+        for (const QString &ref : r.references) {
+            if (ref.isEmpty() || ref.size() > kMaxUidLength)
+                problems << describe(r) + QStringLiteral(": reference \"%1\" is empty or longer than %2 characters")
+                                              .arg(ref)
+                                              .arg(kMaxUidLength);
+            else if (referenceOwner.contains(ref))
+                problems << describe(r) + QStringLiteral(": reference \"%1\" already leads to ID_NIC %2")
+                                              .arg(ref)
+                                              .arg(referenceOwner.value(ref));
+            referenceOwner.insert(ref, r.idNic);
         }
         if (r.idNic < 1 || r.idNic > kMaxIdNic)
             problems << describe(r) + QStringLiteral(": ID_NIC must be 1 to %1").arg(kMaxIdNic);

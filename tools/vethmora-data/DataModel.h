@@ -39,6 +39,9 @@ struct SuttaRow {
     // The source's ids of the texts the row holds ("sn56.11"; several where small texts share a row), kept
     // in NIKAYA_TEXT_UID so that a later import gives each text the number it had. Empty for older files.
     QStringList uids;
+    // The citations that lead to the row, kept in NIKAYA_REFERENCE ("mn10", "an1.1-10"; see
+    // Scripture::parseTextReference): an imported row's text ids, a few of the sample's rows.
+    QStringList references;
 };
 
 // One Dhammapada verse.

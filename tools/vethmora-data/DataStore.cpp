@@ -351,6 +351,14 @@ void writeScripture(const QString &path, const ScriptureRows &data, const Progre
                 uid.setParam(QStringLiteral("ID_NIC"), r.idNic);
                 uid.execute();
             }
+        Fb::Statement reference(db, tr);
+        reference.prepare(QStringLiteral("insert into NIKAYA_REFERENCE (REF_NIR, ID_NIC) values (:REF, :ID_NIC)"));
+        for (const SuttaRow &r : data.suttas)
+            for (const QString &ref : r.references) {
+                reference.setParam(QStringLiteral("REF"), ref);
+                reference.setParam(QStringLiteral("ID_NIC"), r.idNic);
+                reference.execute();
+            }
         Fb::Statement verse(db, tr);
         verse.prepare(QStringLiteral(
             "insert into PHAP_CU (NO_PHC, NO_CHAPTER, CONTENT_PHC, CONTENT_PHC_PALI, CONTENT_PHC_ENG, CHAPTER_PHC, "

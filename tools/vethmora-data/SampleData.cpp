@@ -136,6 +136,25 @@ QString sampleUid(int idNik, int number) {
     return QStringLiteral("sample:%1%2").arg(QLatin1String(codes[idNik])).arg(number);
 }
 
+// A few citations of our own texts, for the search's references: one text per row, a row that holds a range,
+// and the two-number forms.
+QStringList sampleReferences(int idNik, int number) {
+    struct Ref {
+        int idNik;
+        int number;
+        const char *refs;
+    };
+    static const Ref refs[] = {
+        {1, 1, "dn1"},      {1, 16, "dn16"},       {2, 10, "mn10"},    {2, 118, "mn118"},
+        {3, 1, "an1.1-10"}, {3, 14, "an4.10"},     {4, 11, "sn56.11"}, {4, 12, "sn56.12-20"},
+        {5, 1, "dhp1-20"},  {5, 10, "dhp179-196"}, {5, 45, "snp1.8"},
+    };
+    for (const Ref &r : refs)
+        if (r.idNik == idNik && r.number == number)
+            return {QString::fromLatin1(r.refs)};
+    return {};
+}
+
 } // namespace
 
 ScriptureRows sampleScripture() {
@@ -185,6 +204,7 @@ ScriptureRows sampleScripture() {
                     r.idNit = vagga.idNit;
                     r.numberNic = number;
                     r.uids = {sampleUid(c.idNik, number)};
+                    r.references = sampleReferences(c.idNik, number);
                     r.namePal = QStringLiteral("%1%2 Sutta").arg(u(a.pali), u(w2.pali).toLower());
                     r.nameVie = QStringLiteral("Kinh %1 và %2").arg(u(a.vie), u(w2.vie));
                     if (idNic % 7 != 3) // some suttas have no English name

@@ -382,6 +382,7 @@ ScriptureRows Reader::run() {
         row.numberNic = first.number;
         for (const int t : members)
             row.uids << m_texts[t].uid;
+        row.references = row.uids; // the source's ids are the citations of its texts
         if (members.size() == 1) {
             row.namePal = clip(first.pal);
             row.nameEng = first.eng.isEmpty() ? QString() : clip(first.eng);
@@ -675,12 +676,14 @@ QList<int> versesOf(const OrderedMap &segments, QHash<int, QStringList> &lines, 
 } // namespace
 
 QByteArray wrapPage(const QByteArray &body) {
-    // The division line above the title is a one-item list in the source markup: no bullet for it.
-    return QByteArray("<html><head><meta charset=\"utf-8\">"
-                      "<style>header ul { list-style: none; padding: 0; margin: 0 }</style></head>"
+    // The division line above the title is a one-item list in the source markup: no bullet for it. That is said on
+    // the list itself: the text of a style sheet in the page would be part of what the sutta search reads.
+    QByteArray text = body;
+    text.replace("<header><ul>", "<header><ul style=\"list-style: none; padding: 0; margin: 0\">");
+    return QByteArray("<html><head><meta charset=\"utf-8\"></head>"
                       "<body bgcolor=\"#FFFFF0\">"
                       "<div style=\"font-family: 'Segoe UI'; font-size: 150%\">") +
-           body + QByteArray("</div></body></html>");
+           text + QByteArray("</div></body></html>");
 }
 
 QString mendVietnamese(QString text) {

@@ -1,0 +1,594 @@
+#include "SearchSutas.h"
+
+#include "SearchSource.h"
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/Logging.h"
+#include "app/WidgetHelpers.h"
+#include "firebird/Firebird.h"
+#include "htmlview/HtmlView.h"
+#include "localization/Localization.h"
+#include "scripture/References.h"
+#include "scripture/Scripture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <thread>
+
+namespace {
+
+const QString kResultVie = QStringLiteral("Kết quả tìm kiếm: ");
+const QString kResultEng = QStringLiteral("Result: ");
+const QString kReferenceVie = QStringLiteral("Tham chiếu: ");
+const QString kReferenceEng = QStringLiteral("Reference: ");
+
+const QColor kCollectionColor(0x80, 0x80, 0x80);
+
+// Draws a cell as usual, then the vertical line at its right edge: the grid shows no horizontal lines.
+class VerticalLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The result table
+
+int SearchResultModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SearchResultModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SearchResultModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const SearchResultRow &r = m_rows[index.row()];
+    const Scripture::SearchHit &h = r.hit;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: // the cell's whole text, also where the column cuts it
+        switch (index.column()) {
+        case ColIdNik:
+            return collectionName(h.idNik);
+        case ColIdNit:
+            return h.idNit;
+        case ColIdNic:
+            return h.idNic;
+        case ColNumberNic:
+            return h.numberNic;
+        case ColNameVie:
+            return h.nameVie;
+        case ColSampleText:
+            return r.isReference ? r.label : h.sampleText;
+        default:
+            return {};
+        }
+    case Qt::ForegroundRole:
+        if (index.column() == ColIdNik)
+            return kCollectionColor;
+        return {};
+    case Qt::FontRole:
+        if (r.isReference) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return {};
+    return m_captions[section];
+}
+
+void SearchResultModel::setRows(QList<SearchResultRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void SearchResultModel::setReferenceLabel(const QString &label) {
+    if (m_rows.isEmpty() || !m_rows.first().isReference)
+        return;
+    m_rows.first().label = label;
+    emit dataChanged(index(0, ColSampleText), index(0, ColSampleText));
+}
+
+void SearchResultModel::setCaption(int column, const QString &text) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_captions[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void SearchResultModel::setCollectionName(int idNik, const QString &text) {
+    if (!Scripture::isCollection(idNik))
+        return;
+    m_collections[idNik - 1] = text;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, ColIdNik), index(rowCount() - 1, ColIdNik));
+}
+
+QString SearchResultModel::collectionName(int idNik) const {
+    return Scripture::isCollection(idNik) ? m_collections[idNik - 1] : QString::number(idNik);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+
+SearchResultGrid::SearchResultGrid(QWidget *parent) : QTableView(parent) {
+    setShowGrid(false);
+    setItemDelegate(new VerticalLinesDelegate(this));
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+}
+
+void SearchResultGrid::setEmptyText(const QString &text) {
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void SearchResultGrid::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+}
+
+void SearchResultGrid::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void SearchResultGrid::fitColumns() {
+    if (!model())
+        return;
+    QList<int> visible;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            visible << c;
+    if (visible.size() != m_weights.size() || visible.isEmpty())
+        return;
+    int total = 0;
+    for (const int w : m_weights)
+        total += w;
+    const int width = viewport()->width();
+    int used = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        const int w = i + 1 == visible.size() ? width - used : width * m_weights[i] / total;
+        setColumnWidth(visible[i], std::max(20, w));
+        used += w;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TfrmSearchSutas::TfrmSearchSutas(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_host(host), m_db(db), m_tr(tr) {
+    setObjectName(QStringLiteral("frmSearchSutas"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tìm kiếm bài kinh có từ ngữ..."));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setMinimumSize(300, 200);
+    resize(624, 262);
+    createControls();
+    createLanguageController();
+    connect(LanguageManager::instance(), &LanguageManager::languageChanged, this, &TfrmSearchSutas::retranslateResults);
+}
+
+TfrmSearchSutas::~TfrmSearchSutas() {
+    QObject::disconnect(m_pendingMark);
+}
+
+void TfrmSearchSutas::createControls() {
+    acSearch = new QAction(WidgetHelpers::themeIcon("system-search", "edit-find"), QStringLiteral("Tìm"), this);
+    acSearch->setObjectName(QStringLiteral("acSearch"));
+    acClear =
+        new QAction(WidgetHelpers::themeIcon("edit-clear", "edit-clear-locationbar-rtl"), QStringLiteral("Xóa"), this);
+    acClear->setObjectName(QStringLiteral("acClear"));
+    connect(acSearch, &QAction::triggered, this, [this] { acSearchExecute(false); });
+    connect(acClear, &QAction::triggered, this, &TfrmSearchSutas::acClearExecute);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    edSearchText = new QLineEdit(this);
+    edSearchText->setObjectName(QStringLiteral("edSearchText"));
+    edSearchText->setFixedWidth(300);
+    edSearchText->setPlaceholderText(QStringLiteral("Từ ngữ, hoặc số hiệu như MN 10"));
+    edSearchText->addAction(acSearch, QLineEdit::TrailingPosition);
+    edSearchText->addAction(acClear, QLineEdit::TrailingPosition);
+    connect(edSearchText, &QLineEdit::returnPressed, this, [this] { acSearchExecute(true); });
+    connect(edSearchText, &QLineEdit::textChanged, this, &TfrmSearchSutas::edSearchTextPropertiesChange);
+    top->addWidget(edSearchText);
+    cbNoDiacritics = new QCheckBox(QStringLiteral("Không dấu"), this);
+    cbNoDiacritics->setObjectName(QStringLiteral("cbNoDiacritics"));
+    cbNoDiacritics->setToolTip(QStringLiteral("Tìm không phân biệt dấu và chữ hoa: \"duc the ton\" tìm được "
+                                              "\"Đức Thế Tôn\", \"satipatthana\" tìm được \"satipaṭṭhāna\""));
+    top->addWidget(cbNoDiacritics);
+    top->addStretch(1);
+    lbResult = new QLabel(this);
+    lbResult->setObjectName(QStringLiteral("lbResult"));
+    lbResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(lbResult, 0, Qt::AlignVCenter);
+    pbSearch = new QProgressBar(this);
+    pbSearch->setObjectName(QStringLiteral("pbSearch"));
+    pbSearch->setFixedWidth(150);
+    pbSearch->setTextVisible(false);
+    top->addWidget(pbSearch, 0, Qt::AlignVCenter);
+    layout->addLayout(top);
+
+    mdSearchResult = new SearchResultModel(this);
+    mdSearchResult->setObjectName(QStringLiteral("mdSearchResult"));
+    gSutas = new SearchResultGrid(this);
+    gSutas->setObjectName(QStringLiteral("gSutas"));
+    gSutas->setModel(mdSearchResult);
+    gSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gSutas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the grid (its cells are read only): keyboard users get back to the edit box.
+    gSutas->setTabKeyNavigation(false);
+    gSutas->verticalHeader()->hide();
+    gSutas->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    gSutas->verticalHeader()->setDefaultSectionSize(22);
+    gSutas->horizontalHeader()->setHighlightSections(false);
+    gSutas->horizontalHeader()->setStretchLastSection(false);
+    gSutas->horizontalHeader()->setSectionsClickable(false);
+    for (const int c : {SearchResultModel::ColIdNit, SearchResultModel::ColIdNic, SearchResultModel::ColNumberNic})
+        gSutas->setColumnHidden(c, true);
+    gSutas->setColumnWeights({75, 150, 300});
+    // The chosen row stays marked as such while the grid has no focus.
+    QPalette pal = gSutas->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    gSutas->setPalette(pal);
+    connect(gSutas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmSearchSutas::dsSearchResultDataChange);
+    connect(mdSearchResult, &QAbstractItemModel::modelReset, this, &TfrmSearchSutas::mdSearchResultAfterClose);
+    layout->addWidget(gSutas, 1);
+    setTabOrder(edSearchText, cbNoDiacritics);
+    setTabOrder(cbNoDiacritics, gSutas);
+}
+
+// Designed texts and their numbers in the language files; numbers are never reused.
+void TfrmSearchSutas::createLanguageController() {
+    dkLang = new LanguageController(this);
+    dkLang->add(1, this, "windowTitle");
+    dkLang->add(2, acSearch, "text");
+    dkLang->add(3, acSearch, "toolTip");
+    dkLang->add(4, acClear, "text");
+    dkLang->add(5, acClear, "toolTip");
+    const struct {
+        quint32 number;
+        int column;
+        const char *caption;
+    } columns[] = {
+        {10, SearchResultModel::ColIdNik, "Bộ Kinh"},
+        {11, SearchResultModel::ColIdNic, "STT"},
+        {12, SearchResultModel::ColNumberNic, "Bài kinh số"},
+        {13, SearchResultModel::ColNameVie, "Tên bài kinh"},
+        {14, SearchResultModel::ColSampleText, "Đoạn văn có từ cần tìm"},
+    };
+    for (const auto &c : columns) {
+        const int column = c.column;
+        dkLang->add(
+            c.number, [this, column](const QString &t) { mdSearchResult->setCaption(column, t); },
+            QString::fromUtf8(c.caption), QStringLiteral("column %1").arg(column));
+    }
+    const char *collections[5] = {"Trường Bộ", "Trung Bộ", "Tăng Chi Bộ", "Tương Ưng Bộ", "Tiểu Bộ"};
+    for (int i = 0; i < 5; ++i)
+        dkLang->add(
+            20 + quint32(i), [this, i](const QString &t) { mdSearchResult->setCollectionName(i + 1, t); },
+            QString::fromUtf8(collections[i]), QStringLiteral("collection %1").arg(i + 1));
+    dkLang->add(
+        30, [this](const QString &t) { gSutas->setEmptyText(t); }, QStringLiteral("Không có bài kinh nào !"),
+        QStringLiteral("gSutas.emptyText"));
+    dkLang->add(31, cbNoDiacritics, "text");
+    dkLang->add(32, cbNoDiacritics, "toolTip");
+    dkLang->add(33, edSearchText, "placeholderText");
+}
+
+TfrmSearchSutas *TfrmSearchSutas::acSearchSutasExecute(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr,
+                                                       QWidget *owner) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("frmSearchSutas"))
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        return qobject_cast<TfrmSearchSutas *>(w);
+    }
+    try {
+        auto *window = new TfrmSearchSutas(host, db, tr, owner);
+        window->show();
+        return window;
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The search window could not be opened:" << e.what();
+        return nullptr;
+    }
+}
+
+void TfrmSearchSutas::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmSearchSutas::FormShow() {
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = s ? s->geometry().width() : 1024;
+    move(screenWidth - frameGeometry().width() - 25, 95);
+    pbSearch->hide();
+    lbResult->hide();
+    edSearchText->setFocus();
+}
+
+void TfrmSearchSutas::closeEvent(QCloseEvent *event) {
+    if (m_searching) {
+        // The scan finishes first; the window closes right after it.
+        m_closeAfterSearch = true;
+        event->ignore();
+        return;
+    }
+    QObject::disconnect(m_pendingMark);
+    closeResults();
+    m_host.clearSearchPhrase();
+    event->accept();
+}
+
+void TfrmSearchSutas::acSearchExecute(bool fromKey) {
+    if (m_searching)
+        return;
+    if (Scripture::searchPhrase(edSearchText->text()).isEmpty()) {
+        closeResults();
+        return;
+    }
+    try {
+        LoadSutas();
+    } catch (const Fb::Error &e) {
+        // Started by the Enter key a failure passes in silence; from the button it is shown.
+        if (!fromKey)
+            Dialogs::plainMessage(e.message());
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "The search failed:" << e.what();
+    }
+}
+
+void TfrmSearchSutas::acClearExecute() {
+    edSearchText->clear();
+    closeResults();
+}
+
+void TfrmSearchSutas::edSearchTextPropertiesChange() {
+    if (Scripture::searchPhrase(edSearchText->text()).isEmpty())
+        m_host.clearSearchPhrase();
+}
+
+void TfrmSearchSutas::closeResults() {
+    mdSearchResult->clear();
+    m_hitCount = 0;
+    m_countShown = false;
+}
+
+void TfrmSearchSutas::retranslateResults(int languageIndex) {
+    // The texts made by the code at search time follow the interface language as the designed ones do.
+    const bool vietnamese = languageIndex == 0;
+    if (m_countShown)
+        lbResult->setText((vietnamese ? kResultVie : kResultEng) + QString::number(m_hitCount));
+    mdSearchResult->setReferenceLabel((vietnamese ? kReferenceVie : kReferenceEng) + m_citationLabel);
+}
+
+void TfrmSearchSutas::mdSearchResultAfterClose() {
+    lbResult->hide(); // a search shows it again once its rows are in
+}
+
+void TfrmSearchSutas::setProgress(int units) {
+    const int value = std::min(units / std::max(1, m_progressSteps), pbSearch->maximum());
+    if (value == pbSearch->value() && units > 0)
+        return;
+    pbSearch->setValue(value);
+    if (onProgress)
+        onProgress(value, pbSearch->maximum());
+}
+
+void TfrmSearchSutas::runWhilePainting(const std::function<void()> &work, const std::atomic<int> &done, int base) {
+    std::atomic<bool> finished{false};
+    std::exception_ptr failure;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(30);
+    connect(&tick, &QTimer::timeout, &loop, [&] {
+        setProgress(base + done.load(std::memory_order_relaxed));
+        if (finished.load())
+            loop.quit();
+    });
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished.store(true);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    tick.start();
+    // Paint events and timers go on; keys and clicks wait until the work is done.
+    while (!finished.load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    setProgress(base + done.load());
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TfrmSearchSutas::LoadSutas() {
+    struct Busy {
+        TfrmSearchSutas *w;
+        explicit Busy(TfrmSearchSutas *window) : w(window) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            w->m_searching = true;
+        }
+        ~Busy() {
+            QApplication::restoreOverrideCursor();
+            w->m_searching = false;
+            w->vIsLoadData = false;
+            w->pbSearch->hide();
+        }
+    } busy(this);
+
+    const int lang = m_host.contentLanguage();
+    const bool noDiacritics = cbNoDiacritics->isChecked();
+    Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), lang);
+    const int rows = cache.isBuilt() ? cache.rowCount() : Reader::countSutas(m_db, m_tr);
+    // One step per row, as the scan goes; the first search also reads and strips every row, and the three
+    // passes share the bar.
+    const int steps = cache.isBuilt() ? 1 : 3;
+    pbSearch->setRange(0, std::max(1, rows));
+    m_progressSteps = steps;
+    setProgress(0);
+    pbSearch->show();
+    lbResult->hide();
+    vIsLoadData = true;
+
+    const QString phrase = Scripture::searchPhrase(edSearchText->text());
+    m_host.setSearchPhrase(phrase);
+    QObject::disconnect(m_pendingMark);
+    mdSearchResult->clear();
+    m_hitCount = 0;
+
+    if (!cache.isBuilt()) {
+        QElapsedTimer paint;
+        paint.start();
+        const QList<Scripture::SearchRow> read = Reader::fetchSearchRows(m_db, m_tr, lang, [&](int done) {
+            if (paint.elapsed() < 30)
+                return;
+            setProgress(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            paint.restart();
+        });
+        std::atomic<int> built{0};
+        runWhilePainting([&] { cache.build(read, 0, &built); }, built, rows);
+    }
+
+    const Scripture::MatchMode mode =
+        noDiacritics ? Scripture::MatchMode::IgnoreDiacritics : Scripture::MatchMode::AsciiCase;
+    QList<Scripture::SearchHit> hits;
+    std::atomic<int> scanned{0};
+    runWhilePainting([&] { hits = cache.find(phrase, mode, 0, &scanned); }, scanned, rows * (steps - 1));
+
+    QList<SearchResultRow> result;
+    if (const std::optional<Scripture::Citation> citation = Scripture::parseCitation(phrase)) {
+        const int idNic = Reader::SearchTexts::instance().references(m_db, m_tr).find(*citation);
+        const int row = idNic > 0 ? cache.rowOfIdNic(idNic) : -1;
+        if (row >= 0) {
+            const Scripture::SearchTextCache::RowInfo &info = cache.row(row);
+            SearchResultRow r;
+            r.isReference = true;
+            r.hit.idNik = info.idNik;
+            r.hit.idNit = info.idNit;
+            r.hit.idNic = info.idNic;
+            r.hit.numberNic = info.numberNic;
+            r.hit.nameVie = info.nameVie;
+            m_citationLabel = citation->label();
+            r.label = trText(kReferenceVie, kReferenceEng) + m_citationLabel;
+            result << r;
+        }
+    }
+    m_hitCount = int(hits.size());
+    for (Scripture::SearchHit &h : hits)
+        result << SearchResultRow{std::move(h), false, QString()};
+    m_noDiacriticsSearch = noDiacritics;
+    m_searchLang = lang;
+    m_searchPhrase = phrase;
+    gSutas->setUpdatesEnabled(false);
+    mdSearchResult->setRows(result);
+    gSutas->setUpdatesEnabled(true);
+    vIsLoadData = false;
+    pbSearch->hide();
+    lbResult->setText(trText(kResultVie, kResultEng) + QString::number(m_hitCount));
+    m_countShown = true;
+    lbResult->show();
+    // Moving to the first row opens the first hit in the main window.
+    if (mdSearchResult->rowCount() > 0)
+        gSutas->setCurrentIndex(mdSearchResult->index(0, SearchResultModel::ColIdNik));
+    if (m_closeAfterSearch)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfrmSearchSutas::dsSearchResultDataChange() {
+    if (vIsLoadData)
+        return;
+    const QModelIndex current = gSutas->currentIndex();
+    if (!current.isValid() || current.row() >= mdSearchResult->rowCount())
+        return;
+    const SearchResultRow row = mdSearchResult->rows()[current.row()];
+    // Without diacritics, the view marks the words as they are written in this sutta, in each way it writes them.
+    const bool asWritten = m_noDiacriticsSearch && !row.isReference && !row.hit.matchedText.isEmpty();
+    QStringList typed{edSearchText->text()};
+    if (asWritten) {
+        Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), m_searchLang);
+        typed = cache.writtenForms(cache.rowOfIdNic(row.hit.idNic), m_searchPhrase);
+        if (typed.isEmpty())
+            typed = QStringList{row.hit.matchedText};
+        m_host.setSearchPhrase(row.hit.matchedText);
+    }
+    QObject::disconnect(m_pendingMark);
+    HtmlView *view = m_host.contentView();
+    const QByteArray before = view ? view->html() : QByteArray();
+    m_host.showSutta(row.hit.idNik, row.hit.idNic);
+    if (!view)
+        return;
+    if (view->html().isSharedWith(before)) {
+        for (const QString &t : typed)
+            m_host.markText(t, QStringLiteral("Yellow"), false);
+        return;
+    }
+    // The chosen sutta's page is still loading: it is marked once it is there.
+    const int idNic = row.hit.idNic;
+    m_pendingMark = connect(view, &HtmlView::documentComplete, this, [this, typed, idNic] {
+        QObject::disconnect(m_pendingMark);
+        const Reader::ContentRow &shown = m_host.qryNikayaSutas();
+        if (shown.valid && shown.idNic == idNic)
+            for (const QString &t : typed)
+                m_host.markText(t, QStringLiteral("Yellow"), false);
+    });
+}
