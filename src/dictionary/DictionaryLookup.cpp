@@ -37,6 +37,7 @@ TfrmDictionary *createWindow(QWidget *owner) {
 int pairForContentLanguage(int contentLanguage) {
     switch (contentLanguage) {
     case 0:
+    case 3: // the Pali beside its translation: a look-up is most often of a Pali word
         return Dictionary::PaliVietnamese;
     case 1:
         return Dictionary::VietnamesePali;

@@ -475,7 +475,8 @@ void TfrmSearchSutas::LoadSutas() {
         }
     } busy(this);
 
-    const int lang = m_host.contentLanguage();
+    // Side by side, the Pali is the text searched (its translation stands beside each hit).
+    const int lang = m_host.contentLanguage() == Reader::kParallel ? 0 : m_host.contentLanguage();
     const bool noDiacritics = cbNoDiacritics->isChecked();
     Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), lang);
     const int rows = cache.isBuilt() ? cache.rowCount() : Reader::countSutas(m_db, m_tr);

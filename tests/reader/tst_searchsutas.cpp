@@ -87,6 +87,7 @@ private slots:
     void badInput_data();
     void badInput();
     void englishTexts();
+    void sideBySideSearchesThePali();
 };
 
 void TestSearchSutas::cleanup() {
@@ -504,6 +505,25 @@ void TestSearchSutas::englishTexts() {
     QCOMPARE(f->mdSearchResult->index(0, SearchResultModel::ColIdNik).data().toString(),
              QString::fromUtf8("Trường Bộ"));
     f->close();
+}
+
+void TestSearchSutas::sideBySideSearchesThePali() {
+    // The Pali beside its translation: the scan reads the Pali, as the Pali mode does.
+    Session s;
+    QVERIFY(s.ok);
+    s.dm()->vOpenSutta = 3;
+    s.dm()->vLanguageSutta = Reader::kParallel;
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    TfrmSearchSutas *f = openSearch(w);
+    QVERIFY(f);
+    const QString phrase = QString::fromUtf8("attamanā te bhikkhū");
+    const QList<Scripture::SearchRow> pali = Reader::fetchSearchRows(s.dm()->dbNikaya, s.dm()->trNikaya, 0);
+    const QList<Scripture::SearchHit> expected = Scripture::scanRows(pali, Scripture::searchPhrase(phrase));
+    QVERIFY(expected.size() > 100);
+    search(f, phrase);
+    QCOMPARE(shownIdNics(f), idNics(expected));
+    QCOMPARE(s.dm()->vLanguageSutta, Reader::kParallel);
 }
 
 int main(int argc, char *argv[]) {
