@@ -457,8 +457,6 @@ void TestSuttaView::composition() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    qDebug() << "DBG" << GlobalActiveStyle << w->bcbInterface->count() << w->bcbInterface->currentIndex()
-             << GlobalAppPath << s.messages << qApp->styleSheet().size();
     QCOMPARE(w->size(), QSize(1006, 730));
     QCOMPARE(names(w->barMenu->actions()).mid(0, 6),
              (QStringList{"acOrganization", "acDictionary", "acSearchSutas", "acPhapCu", "acOption", "acHelp"}));
