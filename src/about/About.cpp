@@ -172,18 +172,7 @@ void TfrmGioithieu::wbAboutBeforeNavigate(const QUrl &url, bool *cancel) {
     if (FIsStartPage)
         return;
     // Only real web addresses go to the desktop's browser; the window stays open.
-    switch (Reader::linkAction(url, wbAbout->url())) {
-    case Reader::LinkAction::OpenExternally:
-        *cancel = true;
-        if (openExternalUrl)
-            openExternalUrl(url);
-        break;
-    case Reader::LinkAction::Stay:
-        break;
-    case Reader::LinkAction::Block:
-        *cancel = true;
-        break;
-    }
+    *cancel = Reader::followClickedLink(url, wbAbout->url(), openExternalUrl);
 }
 
 void TfrmGioithieu::lbUpdateInfoClick() {

@@ -14,4 +14,19 @@ LinkAction linkAction(const QUrl &target, const QUrl &current) {
     return LinkAction::Block;
 }
 
+bool followClickedLink(const QUrl &target, const QUrl &current,
+                       const std::function<void(const QUrl &)> &openExternally) {
+    switch (linkAction(target, current)) {
+    case LinkAction::OpenExternally:
+        if (openExternally)
+            openExternally(target);
+        return true;
+    case LinkAction::Stay:
+        return false;
+    case LinkAction::Block:
+        break;
+    }
+    return true;
+}
+
 } // namespace Reader

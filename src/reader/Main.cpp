@@ -564,18 +564,7 @@ void TfrmMain::ebContentBeforeNavigate(const QUrl &url, bool *cancel) {
         return;
     // Deliberately narrower than "any address containing http": only real web addresses go to the
     // desktop's browser; a local file or any other address is never handed to the system.
-    switch (Reader::linkAction(url, ebContent->url())) {
-    case Reader::LinkAction::OpenExternally:
-        *cancel = true;
-        if (openExternalUrl)
-            openExternalUrl(url);
-        break;
-    case Reader::LinkAction::Stay:
-        break;
-    case Reader::LinkAction::Block:
-        *cancel = true;
-        break;
-    }
+    *cancel = Reader::followClickedLink(url, ebContent->url(), openExternalUrl);
 }
 
 void TfrmMain::lookUpWordAt(const QPoint &pos) {

@@ -197,18 +197,7 @@ void TfrmOtherTranslation::ebOtherContentBeforeNavigate(const QUrl &url, bool *c
     if (FIsStartPage)
         return;
     // Only real web addresses go to the desktop's browser; anything else stays here or goes nowhere.
-    switch (Reader::linkAction(url, ebOtherContent->url())) {
-    case Reader::LinkAction::OpenExternally:
-        *cancel = true;
-        if (openExternalUrl)
-            openExternalUrl(url);
-        break;
-    case Reader::LinkAction::Stay:
-        break;
-    case Reader::LinkAction::Block:
-        *cancel = true;
-        break;
-    }
+    *cancel = Reader::followClickedLink(url, ebOtherContent->url(), openExternalUrl);
 }
 
 void TfrmOtherTranslation::updateActions() {
