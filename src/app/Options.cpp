@@ -282,12 +282,12 @@ TfrmOptions::TfrmOptions(TfrmNikayaDM &dm, QWidget *parent) : QDialog(parent), m
         pcOptions->setCurrentIndex((pcOptions->currentIndex() + pcOptions->count() - 1) % pcOptions->count());
     });
 
-    // FormCreate: the stored options, and the start-with-the-system state read at start-up.
+    // FormCreate: the stored options, and the start-with-the-system state read at start-up (the entry itself is
+    // read again when the dialog shows).
     ReadOptions();
     cbStartWin->setChecked(m_dm.vStartWin);
-    cbStartWin->installEventFilter(this);
-    // Also on a change itself, so a tick followed at once by Enter is not lost.
-    connect(cbStartWin, &QCheckBox::toggled, this, &TfrmOptions::cbStartWinFocusChanged);
+    // Only the user's own change writes the entry: focus moving across the box leaves it alone.
+    connect(cbStartWin, &QCheckBox::clicked, this, &TfrmOptions::cbStartWinClicked);
 }
 
 void TfrmOptions::createLanguageController() {
@@ -375,15 +375,10 @@ void TfrmOptions::acOKExecute() {
     done(QDialog::Accepted);
 }
 
-void TfrmOptions::cbStartWinFocusChanged() {
+void TfrmOptions::cbStartWinClicked() {
     // Written at once, whatever the dialog's end; a refused write (no rights) is no concern of the user.
-    SettingsStore::WriteStartWithWindows(cbStartWin->isChecked(), executablePath);
-}
-
-bool TfrmOptions::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cbStartWin && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        cbStartWinFocusChanged();
-    return QDialog::eventFilter(watched, event);
+    if (SettingsStore::WriteStartWithWindows(cbStartWin->isChecked(), executablePath))
+        m_dm.vStartWin = cbStartWin->isChecked();
 }
 
 void TfrmOptions::showEvent(QShowEvent *event) {
@@ -395,6 +390,9 @@ void TfrmOptions::showEvent(QShowEvent *event) {
 }
 
 void TfrmOptions::FormShow() {
+    // The box shows the entry as it is now, whatever was read at start-up or changed since.
+    if (const auto autorun = SettingsStore::ReadAutorun(executablePath))
+        cbStartWin->setChecked(*autorun);
     for (const ItemCaption &c : kItemCaptions)
         (this->*c.label)->setText(pair(c.vietnamese, c.english));
     for (TColorComboBox *list : {ccbBgColor, ccbSeachHighlightColor})

@@ -97,11 +97,11 @@ public:
     void WriteOptions();
     void acDefaultExecute();
     void acOKExecute();
-    void cbStartWinFocusChanged();
+    // The user ticked or cleared the start-with-the-system box.
+    void cbStartWinClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();

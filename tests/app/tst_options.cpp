@@ -291,36 +291,53 @@ void TestOptions::startWithSystem() {
     Session s;
     QVERIFY(s.ok);
     QCOMPARE(s.dm()->vStartWin, false);
-    {
-        TfrmOptions d(*s.dm());
+    auto openDialog = [&](TfrmOptions &d) {
         d.executablePath = kExe;
-        QVERIFY(!d.cbStartWin->isChecked());
         d.show();
         d.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.pcOptions->setCurrentWidget(d.tsSystem);
+    };
+    {
+        TfrmOptions d(*s.dm());
+        openDialog(d);
+        QVERIFY(!d.cbStartWin->isChecked());
+        // Tabbing across the box changes nothing: no entry is written.
         d.cbStartWin->setFocus();
         QTRY_VERIFY(d.cbStartWin->hasFocus());
-        QCOMPARE(autorunValue(), QVariant(QString())); // gaining the focus writes the state as it is
+        d.sePopupTime->setFocus();
+        QTRY_VERIFY(!d.cbStartWin->hasFocus());
+        QCOMPARE(autorunValue(), QVariant());
+        // The user's tick writes it at once.
+        d.cbStartWin->setFocus();
         QTest::keyClick(d.cbStartWin, Qt::Key_Space);
         QVERIFY(d.cbStartWin->isChecked());
-        d.sePopupTime->setFocus(); // leaving the box
-        QTRY_VERIFY(!d.cbStartWin->hasFocus());
         QCOMPARE(autorunValue(), QVariant(QStringLiteral("\"/opt/vethmora/Vethmora\"")));
         QTest::mouseClick(d.btnCancel, Qt::LeftButton);
     }
-    // Cancel does not undo it, and the program's state read at start stays as it was.
-    QCOMPARE(autorunValue(), QVariant(QStringLiteral("\"/opt/vethmora/Vethmora\"")));
+    // Cancel does not undo it, and the dialog opened again shows the box ticked.
     QCOMPARE(SettingsStore::ReadAutorun(kExe), std::optional<bool>(true));
-    QCOMPARE(s.dm()->vStartWin, false);
-
-    s.dm()->vStartWin = true;
-    TfrmOptions d(*s.dm());
-    d.executablePath = kExe;
-    QVERIFY(d.cbStartWin->isChecked());
-    d.cbStartWin->setChecked(false);
-    QCOMPARE(autorunValue(), QVariant(QString())); // emptied, not removed
+    {
+        TfrmOptions d(*s.dm());
+        openDialog(d);
+        QVERIFY(d.cbStartWin->isChecked());
+        // Focus passing over the ticked box keeps the entry on.
+        d.cbStartWin->setFocus();
+        QTRY_VERIFY(d.cbStartWin->hasFocus());
+        d.sePopupTime->setFocus();
+        QTRY_VERIFY(!d.cbStartWin->hasFocus());
+        QCOMPARE(autorunValue(), QVariant(QStringLiteral("\"/opt/vethmora/Vethmora\"")));
+        QTest::mouseClick(d.cbStartWin, Qt::LeftButton, {}, QPoint(4, d.cbStartWin->height() / 2));
+        QVERIFY(!d.cbStartWin->isChecked());
+        QCOMPARE(autorunValue(), QVariant(QString())); // emptied, not removed
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    }
     QCOMPARE(SettingsStore::ReadAutorun(kExe), std::optional<bool>(false));
+    // An entry turned on outside the dialog (by another copy, or by hand) shows as it is.
+    QVERIFY(SettingsStore::WriteStartWithWindows(true, kExe));
+    TfrmOptions d(*s.dm());
+    openDialog(d);
+    QVERIFY(d.cbStartWin->isChecked());
 }
 
 void TestOptions::captionsByLanguage_data() {
