@@ -149,15 +149,27 @@ TfrmFocusEdit::~TfrmFocusEdit() {
 
 void TfrmFocusEdit::Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
                             const std::function<void(TfrmFocusEdit *)> &shown) {
-    const Reader::ContentRow sutta = host.qryNikayaSutas(); // the sutta the selection was made in
-    if (!sutta.valid || !clients.vIsOKClients)
+    // The passage belongs to the sutta whose page it is selected in, never to whatever the tree points at: the
+    // row is taken from the page, and the selection must come from that very page.
+    QUrl pageUrl;
+    const Reader::ContentRow sutta = host.pageContent(&pageUrl);
+    if (!clients.vIsOKClients)
         return;
+    if (!sutta.valid || pageUrl.isEmpty()) {
+        Dialogs::plainMessage(captureRefusedText());
+        return;
+    }
     QPointer<QWidget> guard(owner);
     TfrmClientsDM *c = &clients;
-    host.contentView()->selectedHtml([c, guard, sutta, shown](const QString &html) {
+    host.contentView()->selectedHtmlWithUrl([c, guard, sutta, pageUrl, shown](const QString &html, const QUrl &from) {
         // One capture at a time: a second request made while the first was on its way is dropped.
         if (!guard || html.isEmpty() || guard->findChild<TfrmFocusEdit *>())
             return;
+        if (from != pageUrl) {
+            // The page changed between the request and the answer: the passage cannot be placed for sure.
+            Dialogs::plainMessage(captureRefusedText());
+            return;
+        }
         auto *dialog = new TfrmFocusEdit(*c, guard);
         if (!dialog->start(Notes::buildFocusPage(html), sutta)) {
             delete dialog;
@@ -169,6 +181,13 @@ void TfrmFocusEdit::Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *o
         if (shown)
             shown(dialog);
     });
+}
+
+QString TfrmFocusEdit::captureRefusedText() {
+    return trText(QStringLiteral("Không xác định được bài kinh của đoạn văn đã chọn: trang kinh vừa thay đổi. "
+                                 "Hãy chọn lại đoạn văn trong trang kinh đang hiện."),
+                  QStringLiteral("The sutta of the selected passage could not be told: the page has just changed. "
+                                 "Select the passage again in the page shown."));
 }
 
 bool TfrmFocusEdit::start(const QString &pageText, const Reader::ContentRow &sutta) {

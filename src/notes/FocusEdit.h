@@ -24,14 +24,17 @@ public:
     TfrmFocusEdit(TfrmClientsDM &clients, QWidget *owner);
     ~TfrmFocusEdit() override;
 
-    // The capture command: reads the sutta view's selection, appends a highlight of the sutta shown to the
-    // dataset and shows the dialog over it (modal to the program, not blocking the caller). The dialog comes
-    // through `shown` once it is open.
+    // The capture command: reads the sutta view's selection, appends a highlight of the sutta whose page it was
+    // selected in to the dataset and shows the dialog over it (modal to the program, not blocking the caller).
+    // The dialog comes through `shown` once it is open. When the page's sutta cannot be told for sure (a notice
+    // page, or the page changed while the selection was read) nothing is appended and the reader is told.
     static void Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
                         const std::function<void(TfrmFocusEdit *)> &shown = {});
     // Starts the dialog over a page text already built (what Capture does once it has the selection). False,
     // with the reason shown, when no row could be appended.
     bool start(const QString &pageText, const Reader::ContentRow &sutta);
+    // What the reader is told when a capture is refused.
+    static QString captureRefusedText();
 
     QString vFocusS; // the page text, as stored
     HtmlView *ebContentFocus = nullptr;

@@ -471,6 +471,8 @@ void TfrmMain::ViewSutta(int aLang) {
     FIsStartPage = true;
     ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
     FIsStartPage = false;
+    m_pageContent = content.isEmpty() ? Reader::ContentRow{} : m_content;
+    m_pageUrl = content.isEmpty() ? QUrl() : ebContent->loadedUrl();
 }
 
 void TfrmMain::SetContentLanguage(int aLang) {
@@ -618,6 +620,12 @@ void TfrmMain::clearMarks() {
     ebContent->clearMarks();
 }
 
+Reader::ContentRow TfrmMain::pageContent(QUrl *pageUrl) const {
+    if (pageUrl)
+        *pageUrl = m_pageUrl;
+    return m_pageContent;
+}
+
 int TfrmMain::contentLanguage() const {
     return dm()->vLanguageSutta;
 }
@@ -664,7 +672,7 @@ void TfrmMain::updateActions() {
     const bool clients = openClients() != nullptr;
     acOrganization->setEnabled(clients);
     // A highlight belongs to a sutta: a chapter's page has none to keep it under.
-    acFocusHighlight->setEnabled(clients && m_content.valid && ebContent->hasSelection());
+    acFocusHighlight->setEnabled(clients && m_pageContent.valid && ebContent->hasSelection());
     acFavSutta->setEnabled(clients);
     const bool favourite = row && (row->favSutta == 1 || row->favSutta == 2);
     acFavSutta->setText(favourite ? trText(kUnmarkVie, kUnmarkEng) : trText(kMarkVie, kMarkEng));

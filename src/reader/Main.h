@@ -204,6 +204,7 @@ public:
     void markText(const QString &phrase, const QString &backgroundColor, bool scroll) override;
     void clearMarks() override;
     int contentLanguage() const override;
+    Reader::ContentRow pageContent(QUrl *pageUrl = nullptr) const override;
     HtmlView *contentView() const override { return ebContent; }
 
 public slots:
@@ -276,8 +277,10 @@ private:
     Reader::ReadingHistory m_history;
     std::unique_ptr<Reader::ReadingPositions> m_positions;
     bool m_positionsFailed = false;
-    int m_pageSutta = 0;        // the sutta whose page the view shows (0: a notice or nothing)
-    bool m_pageSettled = false; // that page is complete and placed: its scroll position is the reader's
+    int m_pageSutta = 0;              // the sutta whose page the view shows (0: a notice or nothing)
+    Reader::ContentRow m_pageContent; // that sutta's row, as it was when its page was built
+    QUrl m_pageUrl;                   // the address the view loaded that page under
+    bool m_pageSettled = false;       // that page is complete and placed: its scroll position is the reader's
     bool m_walkingHistory = false;
     int m_placeSerial = 0; // the page placing that counts: a later load makes an earlier one stale
 };

@@ -5,6 +5,7 @@
 #include "reader/ReaderData.h"
 
 #include <QString>
+#include <QUrl>
 
 class HtmlView;
 
@@ -35,6 +36,10 @@ public:
     // 1 Vietnamese, 2 English).
     virtual const Reader::ContentRow &qryNikayaSutas() const = 0;
     virtual int contentLanguage() const = 0;
+    // The sutta whose text the view's page shows, with the address that page was loaded under (invalid row and
+    // empty address for a notice, a chapter or nothing). What is captured from the page belongs to this row,
+    // whatever the tree's current row says.
+    virtual Reader::ContentRow pageContent(QUrl *pageUrl = nullptr) const = 0;
 
     // The sutta view, for what a window takes from it (the selection of a highlight capture, the word to look
     // up); a window never loads its own page there.

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTreeView>
 
 using namespace NotesTest;
 using Notes::FocusDataSet;
@@ -180,6 +181,7 @@ private slots:
     void captureCancelAndSave();
     void captureRefusesWhatDoesNotFit();
     void captureWhileTheBrowserIsOpen();
+    void captureFilesUnderThePageShown();
     void browserListAndKeys();
     void browserEditsAndDeletes();
     void browserGoesToTheSutta();
@@ -336,6 +338,49 @@ void TestNoteWindows::captureRefusesWhatDoesNotFit() {
     dialog->btnOK->click();
     QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{1});
+}
+
+void TestNoteWindows::captureFilesUnderThePageShown() {
+    Session s;
+    QVERIFY(s.ok);
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    QVERIFY(w->LocateSutta(12));
+    QVERIFY(selectAllInView(w, 12));
+    const QByteArray page12 = w->ebContent->html();
+
+    // The view ends up on another page than the one built for the tree's row (as when the engine goes its own
+    // way): the passage cannot be told apart, so nothing is filed and the reader is told.
+    QVERIFY(w->LocateSutta(13));
+    QVERIFY(selectAllInView(w, 13));
+    w->ebContent->loadHtml(page12);
+    QVERIFY(selectAllInView(w, 12));
+    QCOMPARE(w->currentTreeRow()->idNic, 13);
+    s.messages.clear();
+    w->acFocusHighlight->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s.messages.size(), 1, kTimeout);
+    QVERIFY(s.messages.first().contains(TfrmFocusEdit::captureRefusedText()));
+    QVERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(storedIds(*s.clients()), QList<int>{});
+
+    // The tree moves while the page stays: the passage goes with the page's sutta, named as the page's.
+    QVERIFY(w->LocateSutta(14));
+    QVERIFY(selectAllInView(w, 14));
+    {
+        const QSignalBlocker quiet(w->dbtSutas->selectionModel());
+        QVERIFY(w->LocateSutta(15));
+    }
+    QCOMPARE(w->currentTreeRow()->idNic, 15);
+    TfrmFocusEdit *dialog = capture(w);
+    QVERIFY(dialog);
+    dialog->btnOK->click();
+    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QCOMPARE(storedIds(*s.clients()), QList<int>{1});
+    Fb::Statement q(s.clients()->dbClientNikaya, s.clients()->trClientNikaya);
+    q.prepare(QStringLiteral("select NIC_SUT from SUTTA_TEXT_FOCUS where ID_FOC = 1"));
+    q.execute();
+    QVERIFY(q.fetch());
+    QCOMPARE(q.value(0).toInt(), 14);
 }
 
 void TestNoteWindows::captureWhileTheBrowserIsOpen() {

@@ -440,6 +440,16 @@ void HtmlView::selectedHtml(const std::function<void(const QString &)> &callback
     });
 }
 
+void HtmlView::selectedHtmlWithUrl(
+    const std::function<void(const QString &html, const QUrl &documentUrl)> &callback) const {
+    const QString script = QStringLiteral("[document.URL, %1]").arg(pageScript("selected-html.js").trimmed());
+    runScript(script, [callback](const QVariant &v) {
+        const QVariantList pair = v.toList();
+        if (callback)
+            callback(pair.value(1).toString(), pair.size() == 2 ? QUrl(pair.value(0).toString()) : QUrl());
+    });
+}
+
 void HtmlView::copy() {
     m_page->triggerAction(QWebEnginePage::Copy);
 }

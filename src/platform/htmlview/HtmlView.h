@@ -53,6 +53,11 @@ public:
     QString selectedText() const;
     // The HTML of the selected range(s); empty when nothing is selected.
     void selectedHtml(const std::function<void(const QString &)> &callback) const;
+    // The same, with the address of the document the selection was read from, so a caller can tell which of its
+    // loads the selection belongs to (the page may have changed since the request).
+    void selectedHtmlWithUrl(const std::function<void(const QString &html, const QUrl &documentUrl)> &callback) const;
+    // The address loadHtml() gave the page last loaded (empty before the first load).
+    QUrl loadedUrl() const { return m_ownLoadUrl; }
     void copy();
     void selectAll();
 
