@@ -18,7 +18,8 @@ bool createDataModules(QObject *owner, const QString &appPath) {
     Modules::setNikayaDM(nikaya);
     if (!nikaya->vIsOKNikaya) {
         // The options are still unread here, so the message is in the built-in language.
-        Dialogs::plainMessage(TfrmNikayaDM::connectionMessage(GlobalInterfaceLang));
+        Dialogs::plainMessage(nikaya->heldByAnotherCopy ? TfrmNikayaDM::heldByAnotherCopyMessage(GlobalInterfaceLang)
+                                                        : TfrmNikayaDM::connectionMessage(GlobalInterfaceLang));
         return false; // nothing after this may use the closed scripture database
     }
     // Both rely on GlobalAppPath and the options read just above.

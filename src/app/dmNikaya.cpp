@@ -21,6 +21,7 @@ QString TfrmNikayaDM::executableFolder() {
 
 void TfrmNikayaDM::DataModuleCreate(const QString &appPath) {
     vIsOKNikaya = true;
+    heldByAnotherCopy = false;
     if (trNikaya.isActive())
         trNikaya.rollback();
     dbNikaya.detach();
@@ -34,6 +35,7 @@ void TfrmNikayaDM::DataModuleCreate(const QString &appPath) {
         qCWarning(lcCore) << Scripture::kScriptureFile << "could not be opened:" << e.message();
         // Start-up shows connectionMessage() and ends the program on the cleared flag before its event loop.
         vIsOKNikaya = false;
+        heldByAnotherCopy = e.heldByAnotherProcess();
     }
 }
 
@@ -66,6 +68,18 @@ void TfrmNikayaDM::WirteActiveStyle() {
 QString TfrmNikayaDM::ColorToHTMLColor(quint32 colour) const {
     // System colours are the desktop's, whatever skin the windows wear.
     return SettingsStore::ColorToHTMLColor(colour, systemPalette);
+}
+
+QString TfrmNikayaDM::heldByAnotherCopyMessage(int interfaceLang) {
+    // Administrator advice would only mislead here: the files are fine, another copy has them open.
+    return interfaceLang == 1
+               ? QStringLiteral("Another running copy of Vethmora holds the program's data files (%1), perhaps one "
+                                "started by another user of this computer. Close that copy, then start Vethmora again.")
+                     .arg(QDir::toNativeSeparators(GlobalAppPath))
+               : QStringLiteral(
+                     "Một bản Vethmora khác đang chạy và đang giữ các tập tin dữ liệu của chương trình (%1), "
+                     "có thể do một người dùng khác trên máy này mở. Hãy đóng bản đó rồi mở lại Vethmora.")
+                     .arg(QDir::toNativeSeparators(GlobalAppPath));
 }
 
 QString TfrmNikayaDM::connectionMessage(int interfaceLang) {

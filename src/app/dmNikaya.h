@@ -17,6 +17,8 @@ public:
     // The program never writes the scripture file, which may well be a read-only database.
     Fb::Transaction trNikaya{dbNikaya, Fb::Transaction::Access::ReadOnly};
     bool vIsOKNikaya = false;
+    // The scripture file could not be opened because another running copy (maybe another user's) holds it.
+    bool heldByAnotherCopy = false;
 
     void ReadSystemOptions();
     void ReadActiveStyle();
@@ -28,6 +30,8 @@ public:
 
     // The connection failure message in the given interface language; lines end in a carriage return.
     static QString connectionMessage(int interfaceLang);
+    // What start-up says instead when another running copy holds the program's files.
+    static QString heldByAnotherCopyMessage(int interfaceLang);
 
     static QString executableFolder();
 

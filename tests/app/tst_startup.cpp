@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,7 @@ private slots:
 
     void scriptureFailureShowsMessage_data();
     void scriptureFailureShowsMessage();
+    void anotherCopyHoldsTheFiles();
     void otherDatabasesOnlyClearTheirFlag_data();
     void otherDatabasesOnlyClearTheirFlag();
     void readOnlyFilesStayUntouched();
@@ -105,6 +108,38 @@ void TestStartup::scriptureFailureShowsMessage() {
     QCOMPARE(m_messages.first(), "Vethmora 2.0|" + expected);
     // The options stay unread and nothing is written.
     QVERIFY(!QFile::exists(m_dir->filePath("config/Tressilo/Vethmora.reg")));
+}
+
+void TestStartup::anotherCopyHoldsTheFiles() {
+    // Another process with an engine of its own (as another user's copy has: its lock folder is elsewhere) keeps
+    // the scripture file open.
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        QSKIP("isql-fb (firebird3.0-utils) is not installed");
+    Fixtures::makeDatabases(m_dir->path(), Fixtures::All);
+    QTemporaryDir otherLocks;
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), otherLocks.path());
+    other.setProcessEnvironment(env);
+    other.start(
+        isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_dir->filePath("NIKAYA.FDB")});
+    QVERIFY(other.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        other.closeWriteChannel();
+        if (!other.waitForFinished(5000))
+            other.kill();
+    });
+    other.write("select 'attached' from rdb$database;\n");
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += other.readAllStandardOutput()).contains("attached"), 10000);
+
+    QVERIFY(!Startup::createDataModules(m_owner.get(), m_dir->path()));
+    QVERIFY(Modules::nikayaDM()->heldByAnotherCopy);
+    QCOMPARE(m_messages.size(), 1);
+    const QString message = m_messages.first();
+    QVERIFY2(message.contains(QStringLiteral("đang chạy")) && !message.contains(QStringLiteral("Administrator")),
+             qPrintable(message));
 }
 
 void TestStartup::otherDatabasesOnlyClearTheirFlag_data() {

@@ -1,6 +1,7 @@
 #include "Firebird.h"
 
 #include <firebird/Interface.h>
+#include <ibase.h>
 
 #include <QDir>
 #include <QFile>
@@ -65,12 +66,30 @@ QString statusText(IStatus *status) {
     return QString::fromLocal8Bit(buffer, int(qMin<unsigned>(length, sizeof buffer))).trimmed();
 }
 
+// The error codes of a status vector (its isc_arg_gds entries).
+QList<qint64> statusCodes(IStatus *status) {
+    QList<qint64> codes;
+    const ISC_STATUS *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const ISC_STATUS kind = v[0];
+        if (kind == isc_arg_gds)
+            codes.append(qint64(v[1]));
+        // Every argument but a counted string is one word after its kind.
+        v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return codes;
+}
+
+Error statusError(IStatus *status) {
+    return Error(statusText(status), statusCodes(status));
+}
+
 // Runs f and turns the engine's exception into Fb::Error carrying the engine's text.
 template <typename F> auto guarded(F &&f) -> decltype(f()) {
     try {
         return f();
     } catch (const FbException &e) {
-        throw Error(statusText(e.getStatus()));
+        throw statusError(e.getStatus());
     }
 }
 
@@ -85,7 +104,7 @@ template <typename T, typename F> void finish(T *&object, F &&call) {
         call(o);
     } catch (const FbException &e) {
         o->release();
-        throw Error(statusText(e.getStatus()));
+        throw statusError(e.getStatus());
     }
 }
 
@@ -132,7 +151,7 @@ void readBlobInto(IAttachment *att, ITransaction *tra, ISC_QUAD id, QByteArray &
     } catch (const FbException &e) {
         if (blob)
             blob->release();
-        throw Error(statusText(e.getStatus()));
+        throw statusError(e.getStatus());
     }
 }
 
@@ -150,7 +169,7 @@ ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &data) 
     } catch (const FbException &e) {
         if (blob)
             blob->release();
-        throw Error(statusText(e.getStatus()));
+        throw statusError(e.getStatus());
     }
     return id;
 }
@@ -1103,6 +1122,10 @@ void executeImmediate(Database &db, Transaction &tr, const QString &sql, const Q
         statement.setParam(it.key(), it.value());
     statement.execute();
     statement.close();
+}
+
+bool Error::heldByAnotherProcess() const {
+    return m_codes.contains(qint64(isc_already_opened));
 }
 
 } // namespace Fb

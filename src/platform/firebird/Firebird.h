@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,15 @@ namespace Fb {
 class Error : public Vethmora::Error {
 public:
     using Vethmora::Error::Error;
+    Error(const QString &message, QList<qint64> codes) : Vethmora::Error(message), m_codes(std::move(codes)) {}
+    // The engine's error codes, in the order of its status vector (empty for our own errors).
+    QList<qint64> codes() const { return m_codes; }
+    // Another process (another copy of the program, maybe of another user) holds the database file with its own
+    // engine, so this one cannot open it.
+    bool heldByAnotherProcess() const;
+
+private:
+    QList<qint64> m_codes;
 };
 
 // Must run before the first call into the client library: points the engine's lock folder at a
