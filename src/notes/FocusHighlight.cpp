@@ -234,6 +234,7 @@ QWidget *TfrmFocusHighlight::createLeftPanel() {
         cbSuttaType->addItem(QString::fromUtf8(c));
     edSearch = new QLineEdit(panel);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->setMaxLength(Notes::kSearchTextMax);
     edSearch->addAction(themeIcon("edit-find", "system-search"), QLineEdit::LeadingPosition);
     edSearch->installEventFilter(this);
     filters->addWidget(cbSuttaType);

@@ -155,9 +155,13 @@ FocusListQuery focusListQuery(const QString &defSql, int collectionIndex, const 
         q.params.insert(QStringLiteral("A_NIK"), collectionIndex);
     }
     if (!search.isEmpty()) {
+        // Without the cast the parameter takes the column's length, and a pattern longer than a title is refused
+        // with an error instead of finding nothing.
+        const QString pattern = QStringLiteral("cast(:SEARCH_TEXT as varchar(%1))").arg(2 * kSearchTextMax + 2);
         lines << (collectionIndex > 0 ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
-                     QStringLiteral(" ((upper(F.NAME_FOC) like :SEARCH_TEXT escape '\\') or  "
-                                    "(upper(F.KEYWORD_FOC) like :SEARCH_TEXT escape '\\'))");
+                     QStringLiteral(" ((upper(F.NAME_FOC) like %1 escape '\\') or  "
+                                    "(upper(F.KEYWORD_FOC) like %1 escape '\\'))")
+                         .arg(pattern);
         q.params.insert(QStringLiteral("SEARCH_TEXT"), containsPattern(search));
     }
     q.sql = lines.join(QLatin1Char('\n'));
