@@ -336,6 +336,7 @@ QWidget *TfrmFocusHighlight::createRightPanel() {
 
     edSuttaName = new QLabel(panel);
     edSuttaName->setObjectName(QStringLiteral("edSuttaName"));
+    edSuttaName->setTextFormat(Qt::PlainText); // the sutta's names, from the databases
     edSuttaName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edSuttaName->setFixedHeight(21);
     layout->addWidget(edSuttaName);
@@ -358,6 +359,8 @@ QWidget *TfrmFocusHighlight::createRightPanel() {
     lcFocusItemDescription->setBuddy(mmDesc);
     layout->addWidget(lcFocusItemDescription);
     layout->addWidget(mmDesc);
+    for (QLabel *caption : {lcFocusItemTitle, lcFocusItemPriority, lcFocusItemKeyword, lcFocusItemDescription})
+        caption->setTextFormat(Qt::PlainText);
     return panel;
 }
 
