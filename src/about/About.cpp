@@ -61,8 +61,10 @@ TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent) {
     lbCopyright->setObjectName(QStringLiteral("lbCopyright"));
     lbCopyright->setFont(designedFont(QStringLiteral("Segoe UI"), 9));
     lbCopyright->setStyleSheet(QStringLiteral("color: #515151;"));
-    for (QLabel *l : {lbVethmora, lbVersion, lbCopyright})
+    for (QLabel *l : {lbVethmora, lbVersion, lbCopyright}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setTextFormat(Qt::PlainText); // language files replace these: text, never markup
+    }
 
     auto *heading = new QHBoxLayout;
     heading->addWidget(Image1, 0, Qt::AlignLeft | Qt::AlignTop);

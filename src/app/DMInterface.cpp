@@ -7,10 +7,32 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QPalette>
 #include <QToolTip>
+
+namespace {
+
+// Hints show names, titles and samples from the databases. The toolkit would render a hint that looks like
+// markup as rich text and load the pictures it names, so every hint label is made plain-text before it gets
+// its text: it is polished in its constructor, before the text is set, whichever widget, view or menu asked.
+class PlainTextHints : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto *label = qobject_cast<QLabel *>(watched); label && label->windowType() == Qt::ToolTip)
+                label->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
+} // namespace
 
 TInterfaceDM::TInterfaceDM(QObject *parent) : QObject(parent) {
     setObjectName(QStringLiteral("InterfaceDM"));
@@ -27,6 +49,8 @@ void TInterfaceDM::DataModuleCreate() {
     QFont hintFont(QStringLiteral("Tahoma"), 8);
     SetFontAntialiased(hintFont);
     QToolTip::setFont(hintFont);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(new PlainTextHints(this));
 }
 
 QStringList TInterfaceDM::LoadSkinNames(const QString &folder) {

@@ -26,13 +26,18 @@ void plainMessage(const QString &text) {
     if (!shown.contains(QLatin1Char('\n')))
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // messages carry names and database errors: text, never markup
     box.exec();
 }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text) {
     if (hook())
         return hook()(title, text);
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton());
 }
 
 void ConfirmDelete() {

@@ -185,6 +185,7 @@ TfrmOptions::TfrmOptions(TfrmNikayaDM &dm, QWidget *parent) : QDialog(parent), m
     auto label = [this](QLabel *TfrmOptions::*member, const char *name) {
         auto *l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
+        l->setTextFormat(Qt::PlainText); // captions, also from language files
         this->*member = l;
         return l;
     };

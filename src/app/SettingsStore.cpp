@@ -54,10 +54,12 @@ struct OptionRange {
 
 const OptionRange *rangeOf(const QString &name) {
     static const NikayaOptions d;
+    static const GlobalOptions g;
     static const OptionRange ranges[] = {
-        {QLatin1String("OpenSutta"), 1, 3, d.vOpenSutta},     {QLatin1String("LastNikaya"), 1, 5, d.vLastNikaya},
-        {QLatin1String("PopupTime"), 1, 240, d.vPopupTime},   {QLatin1String("LanguageSutta"), 0, 3, d.vLanguageSutta},
-        {QLatin1String("MarginWidth"), 0, 3, d.vMarginWidth}, {QLatin1String("ZoomPercent"), 25, 500, d.vZoomPercent},
+        {QLatin1String("InterfaceLang"), 0, 1, g.interfaceLang},  {QLatin1String("OpenSutta"), 1, 3, d.vOpenSutta},
+        {QLatin1String("LastNikaya"), 1, 5, d.vLastNikaya},       {QLatin1String("PopupTime"), 1, 240, d.vPopupTime},
+        {QLatin1String("LanguageSutta"), 0, 3, d.vLanguageSutta}, {QLatin1String("MarginWidth"), 0, 3, d.vMarginWidth},
+        {QLatin1String("ZoomPercent"), 25, 500, d.vZoomPercent},
     };
     for (const OptionRange &range : ranges)
         if (name.compare(range.name, Qt::CaseInsensitive) == 0)
@@ -97,7 +99,7 @@ bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QSt
         options.vLastNikaya = readChecked(key, QStringLiteral("LastNikaya"));
         options.vPopupActive = key.readBool(QStringLiteral("PopupActive"));
         options.vPopupTime = readChecked(key, QStringLiteral("PopupTime"));
-        globals.interfaceLang = key.readInteger(QStringLiteral("InterfaceLang"));
+        globals.interfaceLang = readChecked(key, QStringLiteral("InterfaceLang"));
         globals.fontName = readTextOrEmpty(key, QStringLiteral("FontName"));
         options.vBgColor = key.readDWord(QStringLiteral("BgColor"));
         options.vHighlightColor = key.readDWord(QStringLiteral("SeachHighlightColor"));

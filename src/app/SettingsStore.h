@@ -52,8 +52,9 @@ struct GlobalOptions {
 bool ReadSystemOptions(NikayaOptions &options, GlobalOptions &globals, const QString &executablePath);
 
 // A stored number as the program may use it: the number itself when it lies in its option's range
-// (OpenSutta 1-3, LastNikaya 1-5, PopupTime 1-240, LanguageSutta 0-3 with 3 the Pali beside its translation,
-// MarginWidth 0-3, ZoomPercent 25-500), otherwise that option's default. Options without a range pass unchanged.
+// (InterfaceLang 0-1, OpenSutta 1-3, LastNikaya 1-5, PopupTime 1-240, LanguageSutta 0-3 with 3 the Pali beside its
+// translation, MarginWidth 0-3, ZoomPercent 25-500), otherwise that option's default. Options without a range pass
+// unchanged.
 qint32 checkedOption(const QString &name, qint32 value);
 
 // Writes every value that ReadSystemOptions reads, in one change of the store. Throws Reg::Error.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QSizePolicy>
+#include <QString>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -13,6 +14,11 @@ QIcon themeIcon(const char *name, const char *fallback) {
     if (icon.isNull() && fallback)
         icon = QIcon::fromTheme(QString::fromLatin1(fallback));
     return icon;
+}
+
+QString plainWindowTitle(const QString &text) {
+    QString title = text;
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
 QWidget *gap(int width) {

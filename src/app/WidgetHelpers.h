@@ -21,6 +21,10 @@ QWidget *expandingSpacer(QWidget *parent);
 // order they stand, then on the bar's overflow button.
 void reachByTab(QToolBar *bar);
 
+// A title that shows as written: the toolkit takes "[*]" in a window title for the place of its
+// unsaved-changes mark and hides it, unless it is doubled.
+QString plainWindowTitle(const QString &text);
+
 // A style rule that marks the focused button: the skins draw tool buttons without any focus mark.
 QString focusMarkStyle();
 

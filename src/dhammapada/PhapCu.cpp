@@ -192,6 +192,7 @@ QWidget *TfrmPhapCu::captioned(const QString &caption, QWidget *control, const c
     row->setSpacing(4);
     auto *label = new QLabel(caption, box);
     label->setObjectName(QString::fromLatin1(captionName));
+    label->setTextFormat(Qt::PlainText); // captions, also from language files
     label->setBuddy(control);
     row->addWidget(label);
     control->setParent(box);

@@ -1,5 +1,7 @@
 #include "EntryMarkup.h"
 
+#include "scripture/PageValues.h"
+
 #include <QRegularExpression>
 
 namespace Dictionary {
@@ -40,7 +42,7 @@ QStringList entryPageStrings(const QString &entry, const QString &fontName) {
     out << QStringLiteral("<HTML>") << QStringLiteral("<BODY>") << QStringLiteral("<head>")
         << QStringLiteral("<title></title>")
         << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />")
-        << QStringLiteral("<font face=\"") + fontName.toHtmlEscaped() + QStringLiteral("\">");
+        << QStringLiteral("<font face=\"") + Scripture::cssFontFamily(fontName) + QStringLiteral("\">");
 
     QStringList lines = splitLines(entry);
     for (QString &l : lines)
@@ -181,17 +183,13 @@ QString entryStyleSheetTemplate() {
 }
 
 QString entryStyleSheet(const EntryStyle &style) {
-    // Values go into a style sheet, not a page: keep out anything that could close the declaration.
-    auto clean = [](QString v) {
-        v.remove(QRegularExpression(QStringLiteral("[;{}\"<>\\\\]")));
-        return v;
-    };
+    using Scripture::cssColor;
     QString css = entryStyleSheetTemplate();
-    css.replace(QStringLiteral("%0:s"), clean(style.background));
-    css.replace(QStringLiteral("%1:s"), clean(style.text));
-    css.replace(QStringLiteral("%2:s"), clean(style.fontFamily));
+    css.replace(QStringLiteral("%0:s"), cssColor(style.background));
+    css.replace(QStringLiteral("%1:s"), cssColor(style.text));
+    css.replace(QStringLiteral("%2:s"), Scripture::cssFontFamily(style.fontFamily));
     css.replace(QStringLiteral("%3:d"), QString::number(style.pointSize));
-    css.replace(QStringLiteral("%4:s"), clean(style.rule));
+    css.replace(QStringLiteral("%4:s"), cssColor(style.rule));
     return css;
 }
 

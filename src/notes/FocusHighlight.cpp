@@ -234,6 +234,7 @@ QWidget *TfrmFocusHighlight::createLeftPanel() {
         cbSuttaType->addItem(QString::fromUtf8(c));
     edSearch = new QLineEdit(panel);
     edSearch->setObjectName(QStringLiteral("edSearch"));
+    edSearch->setMaxLength(Notes::kSearchTextMax);
     edSearch->addAction(themeIcon("edit-find", "system-search"), QLineEdit::LeadingPosition);
     edSearch->installEventFilter(this);
     filters->addWidget(cbSuttaType);
@@ -335,6 +336,7 @@ QWidget *TfrmFocusHighlight::createRightPanel() {
 
     edSuttaName = new QLabel(panel);
     edSuttaName->setObjectName(QStringLiteral("edSuttaName"));
+    edSuttaName->setTextFormat(Qt::PlainText); // the sutta's names, from the databases
     edSuttaName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edSuttaName->setFixedHeight(21);
     layout->addWidget(edSuttaName);
@@ -357,6 +359,8 @@ QWidget *TfrmFocusHighlight::createRightPanel() {
     lcFocusItemDescription->setBuddy(mmDesc);
     layout->addWidget(lcFocusItemDescription);
     layout->addWidget(mmDesc);
+    for (QLabel *caption : {lcFocusItemTitle, lcFocusItemPriority, lcFocusItemKeyword, lcFocusItemDescription})
+        caption->setTextFormat(Qt::PlainText);
     return panel;
 }
 

@@ -17,9 +17,10 @@ QStringList linesOf(const QString &text) {
     return t.split(QLatin1Char('\n'));
 }
 
-// Markdown punctuation in the user's text is written as itself, never as formatting or markup.
+// Markdown punctuation in the user's text is written as itself, never as formatting or markup; "&" too, or a typed
+// "&lt;" would show as "<".
 QString mdEscape(const QString &text) {
-    static const QString special = QStringLiteral("\\`*_[]<>#|~!");
+    static const QString special = QStringLiteral("\\`*_[]<>#|~!&");
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -27,6 +28,30 @@ QString mdEscape(const QString &text) {
             out += QLatin1Char('\\');
         out += c;
     }
+    return out;
+}
+
+// A value that stands on one line of the file (a heading, a list item): its own line breaks become blanks.
+QString oneLine(const QString &text) {
+    return linesOf(text).join(QLatin1Char(' '));
+}
+
+// A line of the user's text that begins a line of the file, where Markdown also reads what opens a block: a list
+// ("- ", "+ ", "1. ", "1) "), a heading underline or rule ("===", "---") or, after four blanks, a code block. The
+// leading blanks go (Markdown drops them from a paragraph anyway); the opening character is escaped.
+QString mdLineStart(const QString &line) {
+    qsizetype start = 0;
+    while (start < line.size() && (line.at(start) == u' ' || line.at(start) == u'\t'))
+        ++start;
+    const QString text = line.mid(start);
+    QString out = mdEscape(text);
+    if (text.startsWith(u'-') || text.startsWith(u'+') || text.startsWith(u'='))
+        return QLatin1Char('\\') + out;
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+        ++digits;
+    if (digits > 0 && digits < text.size() && (text.at(digits) == u'.' || text.at(digits) == u')'))
+        out.insert(digits, QLatin1Char('\\')); // the digits come through the escaping unchanged
     return out;
 }
 
@@ -42,22 +67,22 @@ QByteArray markdown(const QList<ExportItem> &items, int lang) {
     QString out =
         QStringLiteral("# ") + tr2(lang, "Những đoạn kinh quan trọng", "Highlighted passages") + QStringLiteral("\n");
     for (const ExportItem &item : items) {
-        out += QStringLiteral("\n## ") + mdEscape(titleOf(item, lang)) + QStringLiteral("\n\n");
-        out += mdEscape(item.suttaLabel) + QStringLiteral("\n\n");
+        out += QStringLiteral("\n## ") + mdEscape(oneLine(titleOf(item, lang))) + QStringLiteral("\n\n");
+        out += mdLineStart(oneLine(item.suttaLabel)) + QStringLiteral("\n\n");
         out += QStringLiteral("- ") + tr2(lang, "Mức", "Priority") + QStringLiteral(": ") +
                priorityName(item.priority, lang) + QLatin1Char('\n');
         out += QStringLiteral("- ") + tr2(lang, "Từ khóa", "Keywords") + QStringLiteral(": ") +
-               mdEscape(item.keywords) + QLatin1Char('\n');
+               mdEscape(oneLine(item.keywords)) + QLatin1Char('\n');
         out += QStringLiteral("- ") + tr2(lang, "Ngày", "Date") + QStringLiteral(": ") + dateText(item.date) +
                QStringLiteral("\n\n");
         for (const QString &line : linesOf(item.passage.trimmed()))
-            out += (line.trimmed().isEmpty() ? QStringLiteral(">") : QStringLiteral("> ") + mdEscape(line)) +
+            out += (line.trimmed().isEmpty() ? QStringLiteral(">") : QStringLiteral("> ") + mdLineStart(line)) +
                    QLatin1Char('\n');
         if (!item.note.trimmed().isEmpty()) {
             out += QLatin1Char('\n') + tr2(lang, "Ghi chú", "Description") + QStringLiteral(":\n\n");
             // Two blanks at a line's end keep the note's own line breaks.
             for (const QString &line : linesOf(item.note.trimmed()))
-                out += mdEscape(line) + QStringLiteral("  \n");
+                out += mdLineStart(line) + QStringLiteral("  \n");
         }
         out += QStringLiteral("\n---\n");
     }
@@ -130,9 +155,13 @@ FocusListQuery focusListQuery(const QString &defSql, int collectionIndex, const 
         q.params.insert(QStringLiteral("A_NIK"), collectionIndex);
     }
     if (!search.isEmpty()) {
+        // Without the cast the parameter takes the column's length, and a pattern longer than a title is refused
+        // with an error instead of finding nothing.
+        const QString pattern = QStringLiteral("cast(:SEARCH_TEXT as varchar(%1))").arg(2 * kSearchTextMax + 2);
         lines << (collectionIndex > 0 ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
-                     QStringLiteral(" ((upper(F.NAME_FOC) like :SEARCH_TEXT escape '\\') or  "
-                                    "(upper(F.KEYWORD_FOC) like :SEARCH_TEXT escape '\\'))");
+                     QStringLiteral(" ((upper(F.NAME_FOC) like %1 escape '\\') or  "
+                                    "(upper(F.KEYWORD_FOC) like %1 escape '\\'))")
+                         .arg(pattern);
         q.params.insert(QStringLiteral("SEARCH_TEXT"), containsPattern(search));
     }
     q.sql = lines.join(QLatin1Char('\n'));

@@ -16,6 +16,10 @@ struct FocusListQuery {
 // The search text as the browser uses it: leading and trailing blanks and control characters removed.
 QString trimSearchText(const QString &text);
 
+// The longest search text the list query takes (the browser's search box holds no more). Titles and keywords hold
+// at most 127 characters, so a longer text finds nothing, as it should: its pattern still fits the parameter.
+constexpr int kSearchTextMax = 4000;
+
 // The list query: the designed select, narrowed to collection n when the filter's index n is above 0, and to
 // titles or keywords containing the search text (any letter case) when it is not empty. The user's text only
 // ever travels as a bound parameter, and its "%", "_" and "\" match themselves.

@@ -156,7 +156,7 @@ TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, cons
     try {
         auto *window = new TfrmOtherTranslation(settings, owner);
         window->setObjectName(name);
-        window->setWindowTitle(Reader::otherTranslationCaption(nameVie));
+        window->setWindowTitle(WidgetHelpers::plainWindowTitle(Reader::otherTranslationCaption(nameVie)));
         window->vOtherContent = stored;
         window->show();
         return window;

@@ -1,5 +1,7 @@
 #include "OtherTranslationPage.h"
 
+#include "scripture/PageValues.h"
+
 namespace Reader {
 
 QString otherTranslationWindowName(int idNic) {
@@ -13,7 +15,8 @@ QString otherTranslationCaption(const QString &nameVie) {
 std::optional<QByteArray> otherTranslationPage(const QByteArray &stored, const Scripture::PageSettings &settings) {
     if (stored.trimmed().isEmpty())
         return std::nullopt;
-    QByteArray page = Scripture::replaceIgnoringCase(stored, "Segoe UI", settings.fontName.toUtf8());
+    QByteArray page =
+        Scripture::replaceIgnoringCase(stored, "Segoe UI", Scripture::cssFontFamily(settings.fontName).toUtf8());
     page = Scripture::replaceIgnoringCase(page, "150%", "200%");
     const Scripture::MarginWrapper wrapper = Scripture::marginWrapper(settings.marginWidth);
     if (wrapper.opening.isEmpty())

@@ -247,6 +247,7 @@ void TfrmSearchSutas::createControls() {
     top->addStretch(1);
     lbResult = new QLabel(this);
     lbResult->setObjectName(QStringLiteral("lbResult"));
+    lbResult->setTextFormat(Qt::PlainText);
     lbResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(lbResult, 0, Qt::AlignVCenter);
     pbSearch = new QProgressBar(this);

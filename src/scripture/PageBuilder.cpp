@@ -1,5 +1,7 @@
 #include "scripture/PageBuilder.h"
 
+#include "scripture/PageValues.h"
+
 #include <cstring>
 
 namespace Scripture {
@@ -23,8 +25,8 @@ bool sameIgnoringCase(const char *a, const char *b, qsizetype n) {
 
 QString hostStyleSheet(const QString &backgroundHtml) {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("body {background-color: %1}").arg(backgroundHtml) + crlf + QStringLiteral("p {") + crlf +
-           QStringLiteral("line-height: 175%") + crlf + QStringLiteral("}") + crlf;
+    return QStringLiteral("body {background-color: %1}").arg(cssColor(backgroundHtml)) + crlf + QStringLiteral("p {") +
+           crlf + QStringLiteral("line-height: 175%") + crlf + QStringLiteral("}") + crlf;
 }
 
 MarginWrapper marginWrapper(int width) {
@@ -63,10 +65,11 @@ QByteArray replaceIgnoringCase(const QByteArray &text, const QByteArray &from, c
 }
 
 QByteArray applyReadingSettings(const QByteArray &content, const PageSettings &settings) {
-    const QByteArray colour = settings.backgroundHtml.toUtf8();
+    // The literals stand in attributes, style attributes and style sheets alike: the values go in escaped.
+    const QByteArray colour = cssColor(settings.backgroundHtml).toUtf8();
     QByteArray page = replaceIgnoringCase(content, "#FFFFF0", colour);
     page = replaceIgnoringCase(page, "#FFFFFF", colour);
-    page = replaceIgnoringCase(page, "Segoe UI", settings.fontName.toUtf8());
+    page = replaceIgnoringCase(page, "Segoe UI", cssFontFamily(settings.fontName).toUtf8());
     return replaceIgnoringCase(page, "150%", "200%");
 }
 

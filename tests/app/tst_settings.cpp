@@ -336,12 +336,12 @@ void TestSettings::outOfRangeTakesDefault_data() {
         {"ZoomPercent", 25, 25}, {"ZoomPercent", 500, 500}, {"ZoomPercent", 501, 100},   {"MarginWidth", 9, 0},
         {"MarginWidth", 3, 3},   {"LastNikaya", 0, 1},      {"LastNikaya", 6, 1},        {"LastNikaya", 5, 5},
         {"PopupTime", 0, 30},    {"PopupTime", -5, 30},     {"PopupTime", 241, 30},      {"PopupTime", 1, 1},
-        {"PopupTime", 240, 240},
+        {"PopupTime", 240, 240}, {"InterfaceLang", 5, 0},   {"InterfaceLang", 2, 0},     {"InterfaceLang", -1, 0},
+        {"InterfaceLang", 1, 1}, {"InterfaceLang", 0, 0},
     };
     for (const auto &row : rows)
         QTest::addRow("%s %d", row.name, row.value) << QString(row.name) << row.value << row.expected;
-    // Checked elsewhere, or codes this store does not know: passed on as stored.
-    QTest::newRow("InterfaceLang 7") << "InterfaceLang" << 7 << 7;
+    // Codes this store does not know: passed on as stored.
     QTest::newRow("Dictionary 99") << "Dictionary" << 99 << 99;
     QTest::newRow("LastSutta 999999") << "LastSutta" << 999999 << 999999;
 }

@@ -213,8 +213,13 @@ void TestEntryMarkup::pageIsJoinedWithLineBreaks() {
 }
 
 void TestEntryMarkup::fontNameIsEscaped() {
-    const QStringList page = entryPageStrings(QString(), QStringLiteral("A\"><b>"));
-    QCOMPARE(page.at(5), QStringLiteral("<font face=\"A&quot;&gt;&lt;b&gt;\">"));
+    // The name stays inside its attribute: the line is the font tag and nothing else.
+    const QString line = entryPageStrings(QString(), QStringLiteral("A\"><b>")).at(5);
+    QVERIFY(line.startsWith(QStringLiteral("<font face=\"A")));
+    QVERIFY(line.endsWith(QStringLiteral("\">")));
+    QCOMPARE(line.count(QLatin1Char('"')), 2);
+    QCOMPARE(line.count(QLatin1Char('<')), 1);
+    QCOMPARE(line.count(QLatin1Char('>')), 1);
 }
 
 void TestEntryMarkup::styleSheet() {
@@ -229,7 +234,13 @@ void TestEntryMarkup::styleSheet() {
                                  QStringLiteral("#808080")};
     const QString filled = Dictionary::entryStyleSheet(style);
     QVERIFY(filled.contains(QStringLiteral("background-color: #ffffff;")));
-    QVERIFY(filled.contains(QStringLiteral("font-family: \"Segoe\";")));
+    // The family keeps its name and stays inside its string: no declaration or rule more than with a plain name.
+    style.fontFamily = QStringLiteral("Segoe");
+    const QString plain = Dictionary::entryStyleSheet(style);
+    QVERIFY(plain.contains(QStringLiteral("font-family: \"Segoe\";")));
+    for (const QChar c : {u';', u'{', u'}', u'"'})
+        QCOMPARE(filled.count(c), plain.count(c));
+    QVERIFY(filled.contains(QStringLiteral("font-family: \"Seg")));
     QVERIFY(filled.contains(QStringLiteral("font-size: 11pt;")));
     QVERIFY(filled.contains(QStringLiteral("border-bottom: #808080 solid 2px;")));
     QVERIFY(!filled.contains(QLatin1Char('%')));

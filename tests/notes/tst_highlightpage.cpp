@@ -3,6 +3,8 @@
 #include "notes/FocusList.h"
 #include "notes/HighlightPage.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 class TestHighlightPage : public QObject {
@@ -15,6 +17,8 @@ private slots:
     void plainText();
     void exportTwo_data();
     void exportTwo();
+    void markdownShowsTheText_data();
+    void markdownShowsTheText();
 };
 
 namespace {
@@ -127,6 +131,58 @@ void TestHighlightPage::exportTwo() {
         QVERIFY(out.contains(QString::fromUtf8("> Evaṃ me sutaṃ.\n> Ekaṃ samayaṃ 🙏\n")));
         QCOMPARE(out.count(QStringLiteral("\n## ")), 2);
     }
+}
+
+// What the user typed reads the same in a Markdown viewer, in every place the export puts it: no entity decoded,
+// no list, heading, rule, code, quote, link, picture or emphasis made of it.
+void TestHighlightPage::markdownShowsTheText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("typed entities") << QStringLiteral("&lt;script&gt; &amp;amp; &#65;");
+    QTest::newRow("ampersand") << QStringLiteral("A & B");
+    QTest::newRow("markup") << QStringLiteral("<img src=\"/tmp/p.png\"> <b>b</b> <x:y>");
+    QTest::newRow("dash list") << QStringLiteral("- not a list");
+    QTest::newRow("plus list") << QStringLiteral("+ not a list");
+    QTest::newRow("numbered list") << QStringLiteral("1. not a list\n2) nor this");
+    QTest::newRow("heading underline") << QStringLiteral("a line\n---\nanother\n===");
+    QTest::newRow("indented code") << QStringLiteral("first\n\n    not code");
+    QTest::newRow("fence") << QStringLiteral("```\nnot code\n```\n~~~");
+    QTest::newRow("heading and quote") << QStringLiteral("# not a heading\n> not a quote");
+    QTest::newRow("emphasis") << QStringLiteral("*a* _b_ **c** ~~d~~ `e`");
+    QTest::newRow("link and picture") << QStringLiteral("[x](y) ![i](p.png) [r]: z");
+    QTest::newRow("table") << QStringLiteral("a | b\n--|--\nc | d");
+    QTest::newRow("backslashes") << QStringLiteral("a\\ b \\* c\\");
+}
+
+void TestHighlightPage::markdownShowsTheText() {
+    QFETCH(QString, text);
+    Notes::ExportItem item;
+    item.suttaLabel = item.title = item.keywords = item.passage = item.note = text;
+    item.priority = 2;
+    item.date = QDateTime(QDate(2024, 5, 1), QTime(10, 22));
+    QTextDocument doc;
+    doc.setMarkdown(QString::fromUtf8(Notes::exportHighlights({item}, Notes::ExportFormat::Markdown, 1)));
+
+    const QString shown = doc.toPlainText();
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        QVERIFY2(shown.contains(line.trimmed()), qPrintable(line + QStringLiteral(" not in:\n") + shown));
+    int headings = 0;
+    int listItems = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const bool heading = b.blockFormat().headingLevel() > 0;
+        headings += heading;
+        listItems += b.textList() != nullptr;
+        QVERIFY2(!b.blockFormat().hasProperty(QTextFormat::BlockCodeFence) &&
+                     !b.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage),
+                 qPrintable(b.text()));
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextCharFormat c = f.fragment().charFormat();
+            QVERIFY2(!c.isAnchor() && !c.isImageFormat() && !c.fontItalic() && !c.fontStrikeOut() &&
+                         !c.fontFixedPitch() && (heading || c.fontWeight() <= QFont::Normal),
+                     qPrintable(f.fragment().text()));
+        }
+    }
+    QCOMPARE(headings, 2);  // the file's own heading and the highlight's title
+    QCOMPARE(listItems, 3); // priority, keywords, date
 }
 
 QTEST_MAIN(TestHighlightPage)

@@ -183,6 +183,7 @@ private slots:
     void captureWhileTheBrowserIsOpen();
     void captureFilesUnderThePageShown();
     void browserListAndKeys();
+    void browserLongSearch();
     void browserEditsAndDeletes();
     void browserGoesToTheSutta();
     void browserExports();
@@ -482,6 +483,44 @@ void TestNoteWindows::browserListAndKeys() {
     b->close();
     QTRY_VERIFY(!browserOf());
     QVERIFY(!ds.isOpen());
+}
+
+// Titles and keywords hold 127 characters: a search as long finds its highlight, a longer one finds nothing, and
+// typing on never brings up an error or empties the list by mistake.
+void TestNoteWindows::browserLongSearch() {
+    Session s;
+    QVERIFY(s.ok);
+    addSampleHighlights(*s.clients());
+    const QString title = QString(120, QLatin1Char('a')) + QStringLiteral(" 100%_!");
+    QCOMPARE(title.size(), 127);
+    insertHighlight(*s.clients(), {.id = 10, .nik = 2, .nic = 41, .title = title, .keywords = QStringLiteral("dài")});
+    TfrmMain *w = s.openShown();
+    QVERIFY(w);
+    w->acOrganization->trigger();
+    TfrmFocusHighlight *b = browserOf();
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    FocusDataSet &ds = *s.clients()->qryFocus;
+    QCOMPARE(ds.recordCount(), 4);
+
+    QTest::keyClicks(b->edSearch, title);
+    QCOMPARE(s.messages, QStringList());
+    QCOMPARE(listedIds(ds), QList<int>{10});
+    QTest::keyClicks(b->edSearch, QStringLiteral("a"));
+    QCOMPARE(ds.recordCount(), 0);
+    QTest::keyClick(b->edSearch, Qt::Key_Backspace);
+    QCOMPARE(listedIds(ds), QList<int>{10});
+    QCOMPARE(s.messages, QStringList());
+
+    // Far longer, pasted: nothing found, nothing said, and the list comes back when the box is emptied.
+    b->edSearch->setText(QString(9000, QLatin1Char('%')));
+    QTest::keyClick(b->edSearch, Qt::Key_End);
+    QCOMPARE(ds.recordCount(), 0);
+    QVERIFY(ds.isOpen());
+    b->edSearch->clear();
+    QTest::keyClick(b->edSearch, Qt::Key_Backspace);
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(s.messages, QStringList());
 }
 
 void TestNoteWindows::browserEditsAndDeletes() {

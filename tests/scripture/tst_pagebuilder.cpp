@@ -1,5 +1,6 @@
 // The page the reader shows: literal replacements, margin blocks, the notice page and the host style sheet.
 #include "scripture/PageBuilder.h"
+#include "scripture/PageValues.h"
 
 #include <QtTest>
 
@@ -16,6 +17,10 @@ private slots:
     void placeholderShowsNameAsText();
     void placeholderLinks();
     void hostStyleSheet();
+    void fontFamilyValue_data();
+    void fontFamilyValue();
+    void colourValue_data();
+    void colourValue();
 };
 
 void TestPageBuilder::buildPage_data() {
@@ -153,6 +158,65 @@ void TestPageBuilder::placeholderLinks() {
 void TestPageBuilder::hostStyleSheet() {
     QCOMPARE(Scripture::hostStyleSheet(QStringLiteral("#fffff0")),
              QStringLiteral("body {background-color: #fffff0}\r\np {\r\nline-height: 175%\r\n}\r\n"));
+}
+
+// A font name from the settings, as every page takes it: a quoted name names its family, and nothing in it can end
+// the string, declaration, style sheet or attribute it stands in.
+void TestPageBuilder::fontFamilyValue_data() {
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("family"); // the value itself, where it must be plain text; null: escapes only
+    const QString serif = QStringLiteral("DejaVu Serif");
+    QTest::newRow("plain name") << serif << serif;
+    QTest::newRow("Vietnamese letters") << QString::fromUtf8("Phông Việt") << QString::fromUtf8("Phông Việt");
+    QTest::newRow("double quotes") << "\"DejaVu Serif\"" << serif;
+    QTest::newRow("single quotes, blanks") << " 'DejaVu Serif' " << serif;
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only quotes") << "\"\""
+                                 << "";
+    QTest::newRow("one quote") << "\"DejaVu Serif" << QString();
+    QTest::newRow("markup") << "\"><h1>x</h1>" << QString();
+    QTest::newRow("style end") << "}</style><script>" << QString();
+    QTest::newRow("backslash") << "\\" << QString();
+    QTest::newRow("line breaks and tab") << "a\nb\rc\td" << QString();
+    QTest::newRow("digit first") << "3D Font" << QString();
+}
+
+void TestPageBuilder::fontFamilyValue() {
+    QFETCH(QString, font);
+    QFETCH(QString, family);
+    const QString value = cssFontFamily(font);
+    if (!family.isNull())
+        QCOMPARE(value, family);
+    for (const QChar c : QStringLiteral("\"'<>&;:{}()\r\n\t"))
+        QVERIFY2(!value.contains(c), qPrintable(value));
+    // Each word is a CSS name: nothing but a letter, "_" or an escape starts one.
+    for (const QString &word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        QVERIFY2(word.front().isLetter() || word.front() == u'_' || word.front() == u'\\', qPrintable(value));
+    // Through the page, the same.
+    PageSettings s{QStringLiteral("#ffffff"), font, 0};
+    QCOMPARE(Scripture::buildPage("<font face=\"Segoe UI\">t</font>", s, QString()),
+             "<font face=\"" + value.toUtf8() + "\">t</font>");
+}
+
+void TestPageBuilder::colourValue_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("kept");
+    for (const char *c : {"#fff", "#fdf6e3", "#fdf6e3ff", "Yellow"})
+        QTest::newRow(c) << QString::fromLatin1(c) << true;
+    for (const char *c : {"#fff\"><h1>", "red;x", "#12345", "#ggg", "1px", "red blue", "", "red}body{"})
+        QTest::newRow(c) << QString::fromLatin1(c) << false;
+}
+
+void TestPageBuilder::colourValue() {
+    QFETCH(QString, colour);
+    QFETCH(bool, kept);
+    const QString value = cssColor(colour);
+    QCOMPARE(value, kept ? colour : QString());
+    QCOMPARE(Scripture::hostStyleSheet(colour).count(QLatin1Char('{')), 2);
+    PageSettings s{colour, QStringLiteral("Segoe UI"), 0};
+    QCOMPARE(Scripture::buildPage("<body bgcolor=\"#FFFFF0\">", s, QString()),
+             "<body bgcolor=\"" + value.toUtf8() + "\">");
 }
 
 QTEST_APPLESS_MAIN(TestPageBuilder)

@@ -219,6 +219,9 @@ public:
         matchCase = new QCheckBox(QStringLiteral("Phân biệt hoa thường"), this);
         notFound = QStringLiteral("Không tìm thấy");
         status = new QLabel(this);
+        // Both captions come from language files: text, never markup.
+        label->setTextFormat(Qt::PlainText);
+        status->setTextFormat(Qt::PlainText);
         close = new QToolButton(this);
         close->setText(QStringLiteral("\u2715"));
         close->setToolTip(QStringLiteral("Đóng (Esc)"));
@@ -581,7 +584,8 @@ QString HtmlView::documentTitle() const {
     const QString own = m_page->title();
     if (!own.isEmpty() && own != m_page->url().toString() && own != m_page->url().toDisplayString())
         return own;
-    return window() ? window()->windowTitle() : QString();
+    // A "[*]" that a title shows as written is stored doubled.
+    return window() ? window()->windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]")) : QString();
 }
 
 QString HtmlView::documentAddress() const {
@@ -612,8 +616,12 @@ void HtmlView::saveAs() {
     const QString path = QFileDialog::getSaveFileName(this, m_saveTitle, QString(), m_saveFilter);
     if (path.isEmpty())
         return;
-    if (!saveTo(path))
-        QMessageBox::warning(this, m_saveTitle, m_saveFailed.arg(path));
+    if (!saveTo(path)) {
+        // The path is the user's own, whatever characters it holds: shown as text.
+        QMessageBox box(QMessageBox::Warning, m_saveTitle, m_saveFailed.arg(path), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 bool HtmlView::saveTo(const QString &path) const {
