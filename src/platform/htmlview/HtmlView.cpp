@@ -691,12 +691,23 @@ void HtmlView::watchFocusProxy() {
 }
 
 bool HtmlView::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
+    const QEvent::Type type = event->type();
+    if (watched == m_watched && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                                 type == QEvent::MouseButtonDblClick)) {
         auto *me = static_cast<QMouseEvent *>(event);
-        emit mouseClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
-    } else if (watched == m_watched && event->type() == QEvent::MouseButtonDblClick) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        emit mouseDoubleClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
+        const QPoint pos = mapFromGlobal(me->globalPosition().toPoint());
+        // The engine would take the side buttons as its own Back and Forward: refused as navigations, they still
+        // stop the load the owner has just started, and the view stays on the page it meant to leave. So they are
+        // the owner's alone, each press (a quick second one comes as a double click) reported once.
+        if (me->button() == Qt::BackButton || me->button() == Qt::ForwardButton) {
+            if (type != QEvent::MouseButtonRelease)
+                emit mouseClicked(me->button(), me->modifiers(), pos);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress)
+            emit mouseClicked(me->button(), me->modifiers(), pos);
+        else if (type == QEvent::MouseButtonDblClick)
+            emit mouseDoubleClicked(me->button(), me->modifiers(), pos);
     } else if (watched == m_findBar->edit || watched == m_findBar) {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
