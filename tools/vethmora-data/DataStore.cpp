@@ -5,6 +5,7 @@
 #include "SqlScript.h"
 #include "firebird/Firebird.h"
 #include "scripture/Scripture.h"
+#include "scripture/TextCut.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -462,10 +463,12 @@ int syncClientDatabase(const QString &path, const ScriptureRows &data, const Scr
                 continue;
             st->setParam(QStringLiteral("NIK"), r.idNik);
             st->setParam(QStringLiteral("NIC"), r.idNic);
-            st->setParam(QStringLiteral("VIE"), r.nameVie.left(127));
-            st->setParam(QStringLiteral("PAL"), r.namePal.left(127));
+            st->setParam(QStringLiteral("VIE"), ::Scripture::cutAtCharacter(r.nameVie, ::Scripture::kNameLength));
+            st->setParam(QStringLiteral("PAL"), ::Scripture::cutAtCharacter(r.namePal, ::Scripture::kNameLength));
             st->setParam(QStringLiteral("ENG"),
-                         r.nameEng.isNull() ? QVariant(QString()) : QVariant(r.nameEng.left(127)));
+                         r.nameEng.isNull()
+                             ? QVariant(QString())
+                             : QVariant(::Scripture::cutAtCharacter(r.nameEng, ::Scripture::kNameLength)));
             st->execute();
         }
         tr.commit();

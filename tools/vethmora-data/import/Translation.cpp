@@ -3,6 +3,7 @@
 #include "Bilara.h"
 #include "HtmlSanitizer.h"
 #include "fileio/BoundedRead.h"
+#include "scripture/TextCut.h"
 
 #include <md4c-html.h>
 
@@ -249,7 +250,8 @@ TranslationReport importTranslation(TranslationTarget target, const QString &dir
             content.execute();
             // The tree shows the Vietnamese name; the second translation has no name of its own.
             if (target == TranslationTarget::Vietnamese && !headings.isEmpty()) {
-                name.setParam(QStringLiteral("NAME"), headings.join(QStringLiteral("; ")).left(127));
+                name.setParam(QStringLiteral("NAME"), ::Scripture::cutAtCharacter(headings.join(QStringLiteral("; ")),
+                                                                                  ::Scripture::kNameLength));
                 name.setParam(QStringLiteral("ID_NIC"), r.idNic);
                 name.execute();
             }
