@@ -555,6 +555,60 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
     });
 }
 
+DictionaryRows readDictionary(const QString &path, const QList<int> &pairs, bool withInflections) {
+    DictionaryRows rows;
+    try {
+        Fb::prepareEnvironment();
+        Fb::Database db;
+        db.attach(connectParams(path));
+        Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
+        tr.start();
+        Fb::Statement words(db, tr);
+        words.prepare(QStringLiteral("select WORD_NAME, WORD_CONTENT, WORD_CONTENT_2 from DICT_WORDS "
+                                     "where DICT_TYPE = :T order by WORD_NAME"));
+        for (const int pair : pairs) {
+            words.setParam(QStringLiteral("T"), pair);
+            words.execute();
+            while (words.fetch())
+                rows.entries.append({pair, words.asString(QStringLiteral("WORD_NAME")),
+                                     words.asString(QStringLiteral("WORD_CONTENT")),
+                                     words.asString(QStringLiteral("WORD_CONTENT_2"))});
+        }
+        Fb::Statement others(db, tr);
+        others.prepare(QStringLiteral("select count(*) N from DICT_WORDS where DICT_TYPE not between 1 and 8"));
+        others.execute();
+        if (others.fetch())
+            rows.otherRows = others.asInt(QStringLiteral("N"));
+        others.close();
+        if (withInflections) {
+            // Files written before inflected forms were kept have no such table.
+            Fb::Statement has(db, tr);
+            has.prepare(
+                QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'DICT_INFLECTIONS'"));
+            has.execute();
+            const bool present = has.fetch() && has.asInt(QStringLiteral("N")) > 0;
+            has.close();
+            if (present) {
+                Fb::Statement forms(db, tr);
+                forms.prepare(QStringLiteral(
+                    "select FORM_KEY, WORD_NAME, WORD_RANK from DICT_INFLECTIONS order by FORM_KEY, WORD_RANK"));
+                forms.execute();
+                while (forms.fetch())
+                    rows.inflections.append({forms.asString(QStringLiteral("FORM_KEY")),
+                                             forms.asString(QStringLiteral("WORD_NAME")),
+                                             int(forms.asInt(QStringLiteral("WORD_RANK")))});
+            }
+        }
+        tr.commit();
+        db.detach();
+    } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(path);
+        throw Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), e.message()));
+    }
+    return rows;
+}
+
 ScriptureRows readScriptureIndex(const QString &path) {
     ScriptureRows data;
     try {

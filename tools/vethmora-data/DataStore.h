@@ -79,6 +79,16 @@ int syncClientDatabase(const QString &path, const ScriptureRows &data, const Scr
 void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {},
                      const QList<InflectionRow> &inflections = {});
 
+// The rows of an existing PALIDICT.FDB that a dictionary import keeps: the entries of the given pairs and, when
+// asked, the inflected forms, as stored (WORD_CONTENT_2 empty where it is null). otherRows counts the entries of
+// pair codes outside 1-8, which the file format does not hold. Throws Data::Error when the file cannot be read.
+struct DictionaryRows {
+    QList<DictEntry> entries;
+    QList<InflectionRow> inflections;
+    qint64 otherRows = 0;
+};
+DictionaryRows readDictionary(const QString &path, const QList<int> &pairs, bool withInflections);
+
 // The key an inflected form is stored and looked up under: NFC, lower case, the niggahita written "ṁ" whichever
 // of its two spellings ("ṁ", "ṃ") the text uses.
 QString inflectionKey(const QString &form);

@@ -115,7 +115,7 @@ void TestDictionaries::refusesBrokenFiles() {
     QVERIFY_THROWS_EXCEPTION(Data::Error, readStarDict(dir.path(), 2));
     writeFile(dir.filePath(QStringLiteral("t.idx")), QByteArray("w") + '\0' + QByteArray(3, '\0')); // cut short
     QVERIFY_THROWS_EXCEPTION(Data::Error, readStarDict(dir.path(), 2));
-    QVERIFY_THROWS_EXCEPTION(Data::Error, gunzip("not gzip at all"));
+    QVERIFY_THROWS_EXCEPTION(Data::Error, gunzip("not gzip at all", 1 << 20));
 }
 
 void TestDictionaries::plainTextToMarkup_data() {

@@ -89,11 +89,12 @@ QString headwordLine(const QString &headword) {
     return QStringLiteral("<h1 class=\"ruled\">%1</h1>").arg(headword.toHtmlEscaped());
 }
 
-QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report) {
+QList<DictEntry> mergeEntries(QList<DictEntry> entries, DictReport *report) {
+    // Entries move from the list given to the one returned, so a large pair is held once.
     QHash<QString, int> slot;
     QList<DictEntry> out;
     out.reserve(entries.size());
-    for (const DictEntry &e : entries) {
+    for (DictEntry &e : entries) {
         const QString word = e.wordName.trimmed();
         if (word.isEmpty() || e.content.trimmed().isEmpty()) {
             if (report)
@@ -109,9 +110,8 @@ QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *repor
         const auto it = slot.constFind(key);
         if (it == slot.constEnd()) {
             slot.insert(key, int(out.size()));
-            DictEntry copy = e;
-            copy.wordName = word;
-            out.append(copy);
+            e.wordName = word;
+            out.append(std::move(e));
             continue;
         }
         if (report)
@@ -120,7 +120,10 @@ QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *repor
         target.content += kLineBreak + e.content;
         if (!e.content2.isEmpty())
             target.content2 = target.content2.isEmpty() ? e.content2 : target.content2 + kLineBreak + e.content2;
+        e = DictEntry();
     }
+    entries.clear();
+    entries.squeeze();
     // Imported entries say what they explain: the headword opens the page, above the senses.
     for (DictEntry &e : out)
         if (!e.content.startsWith(QLatin1String("<h1")))

@@ -23,8 +23,9 @@ struct DictReport {
 
 // --- StarDict ---------------------------------------------------------------------------------
 
-// Inflates gzip data (dictzip files are gzip files with an extra header field). Throws Data::Error.
-QByteArray gunzip(const QByteArray &data);
+// Inflates gzip data (dictzip files are gzip files with an extra header field), refusing more than maxBytes of
+// output. Throws Data::Error.
+QByteArray gunzip(const QByteArray &data, qint64 maxBytes);
 
 // The markup of one StarDict entry whose fields have the given types ('m', 'h', 'x', ...).
 // Plain text keeps its own "*", "-", "=", "!", "#", "@" line markers; other lines join the line before.
@@ -33,7 +34,10 @@ QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QB
 // Splits an entry's data into typed fields by the dictionary's sametypesequence (empty: typed fields).
 QList<std::pair<char, QByteArray>> starDictFields(const QByteArray &data, const QByteArray &sameTypeSequence);
 
-// Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType.
+// Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType, in
+// the index's order. The data is read entry by entry, never whole. Refused (Data::Error): files that are not
+// regular files, an index over 256 MiB, data over 1 GiB (inflated), an entry over 16 MiB or outside the data,
+// and an index without headwords.
 QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report = nullptr);
 
 // --- Digital Pali Dictionary ------------------------------------------------------------------
@@ -58,7 +62,7 @@ QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, 
 
 // One entry per (pair, headword): headwords trimmed, over-long or empty ones dropped, duplicates'
 // content joined in order, and each entry opened by its headword line.
-QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report = nullptr);
+QList<DictEntry> mergeEntries(QList<DictEntry> entries, DictReport *report = nullptr);
 
 // The line that opens an entry with its headword: a heading the entry page passes through, centred above a rule
 // by the entry view's style sheet.

@@ -73,35 +73,34 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
         out << movedRowsReport(moved);
 }
 
-void writeDictionaryFile(const QList<DictEntry> &entries, const QList<InflectionRow> &inflections,
-                         const QMap<int, int> &perPair, const QStringList &log, const QString &outDir, QTextStream &out,
-                         const Progress &progress) {
-    for (const QString &line : log)
-        out << line << Qt::endl;
+// "pair 5 (38350)" or "pairs 1 (40819), 2 (42119)": pairs with their headword counts.
+QString pairList(const QList<int> &pairs, const QMap<int, qsizetype> &counts) {
     QStringList parts;
-    for (auto it = perPair.cbegin(); it != perPair.cend(); ++it)
-        parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
-    out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
-    QDir().mkpath(outDir);
-    writeDictionary(fileIn(outDir, ::Scripture::kDictionaryFile), entries, progress, inflections);
-    out << "Wrote " << fileIn(outDir, ::Scripture::kDictionaryFile) << Qt::endl;
+    for (const int pair : pairs)
+        parts << QStringLiteral("%1 (%2)").arg(pair).arg(counts.value(pair));
+    return (pairs.size() == 1 ? QStringLiteral("pair ") : QStringLiteral("pairs ")) + parts.join(QStringLiteral(", "));
 }
 
-void addPair(QList<DictEntry> &all, QSet<int> &filled, QList<DictEntry> entries, int pair, const QString &what,
-             QStringList *log) {
+// Merges a pair's entries into the import; a pair left without a usable headword is refused, not written empty.
+void addPair(DictionaryImport &import, QList<DictEntry> entries, int pair, const QString &what) {
     DictReport report;
-    entries = mergeEntries(entries, &report);
-    if (log)
-        *log << QStringLiteral("Pair %1 from %2: %3 headwords (%4 merged duplicates, %5 over %6 characters skipped)")
-                    .arg(pair)
-                    .arg(what)
-                    .arg(entries.size())
-                    .arg(report.merged)
-                    .arg(report.tooLong)
-                    .arg(kMaxHeadword);
-    if (!entries.isEmpty())
-        filled.insert(pair);
-    all += entries;
+    const qsizetype read = entries.size();
+    entries = mergeEntries(std::move(entries), &report);
+    import.log << QStringLiteral("Pair %1 from %2: %3 headwords (%4 merged duplicates, %5 over %6 characters skipped)")
+                      .arg(pair)
+                      .arg(what)
+                      .arg(entries.size())
+                      .arg(report.merged)
+                      .arg(report.tooLong)
+                      .arg(kMaxHeadword);
+    if (entries.isEmpty()) {
+        import.refused << QStringLiteral("pair %1 from %2: none of its %3 entries has a usable headword and content")
+                              .arg(pair)
+                              .arg(what)
+                              .arg(read);
+        return;
+    }
+    import.pairs.insert(pair, std::move(entries));
 }
 
 } // namespace
@@ -114,12 +113,8 @@ QString defaultCorpusDir() {
 #endif
 }
 
-QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList *log, QMap<int, int> *perPair,
-                                  const Progress &progress, QList<InflectionRow> *inflections) {
-    if (inflections)
-        *inflections = sampleInflections();
-    QList<DictEntry> all;
-    QSet<int> filled;
+DictionaryImport readDictionarySources(const DictionarySources &sources, const Progress &progress) {
+    DictionaryImport import;
     const QDir star(sources.stardictDir);
     struct StarPair {
         const char *folder;
@@ -133,56 +128,126 @@ QList<DictEntry> gatherDictionary(const DictionarySources &sources, QStringList 
         if (progress)
             progress(QStringLiteral("Reading dictionaries"), step++, steps);
         const QString dir = star.filePath(QString::fromLatin1(sp.folder));
+        const QString pairs = sp.pair == VietnameseEnglish
+                                  ? QStringLiteral("pairs %1 and %2").arg(sp.pair).arg(EnglishVietnamese)
+                                  : QStringLiteral("pair %1").arg(sp.pair);
         if (sources.stardictDir.isEmpty() || !QFileInfo(dir).isDir()) {
-            if (log)
-                *log << QStringLiteral("No StarDict dictionary in %1: pair %2 skipped").arg(dir).arg(sp.pair);
+            import.log << QStringLiteral("No StarDict dictionary in %1: %2 not read").arg(dir, pairs);
             continue;
         }
-        DictReport report;
-        QList<DictEntry> entries = readStarDict(dir, sp.pair, &report);
+        QList<DictEntry> entries;
+        try {
+            entries = readStarDict(dir, sp.pair);
+        } catch (const Data::Error &e) {
+            import.refused << QStringLiteral("%1 from %2: %3").arg(pairs, dir, e.message());
+            continue;
+        }
         if (sp.pair == VietnameseEnglish)
-            addPair(all, filled, reverseEntries(entries, EnglishVietnamese), EnglishVietnamese,
-                    QStringLiteral("the reversed Vietnamese-English meanings"), log);
-        addPair(all, filled, entries, sp.pair, QString::fromLatin1(sp.folder), log);
+            addPair(import, reverseEntries(entries, EnglishVietnamese), EnglishVietnamese,
+                    QStringLiteral("the reversed Vietnamese-English meanings"));
+        addPair(import, std::move(entries), sp.pair, QString::fromLatin1(sp.folder));
     }
     if (progress)
         progress(QStringLiteral("Reading dictionaries"), step++, steps);
     if (!sources.dpdDir.isEmpty()) {
-        DictReport report;
-        QList<DictEntry> pali = readDpd(sources.dpdDir, &report);
-        addPair(all, filled, reverseEntries(pali, EnglishPali), EnglishPali,
-                QStringLiteral("the reversed Digital Pali Dictionary meanings"), log);
-        addPair(all, filled, pali, PaliEnglish, QStringLiteral("the Digital Pali Dictionary"), log);
-        if (inflections) {
+        try {
+            QList<DictEntry> pali = readDpd(sources.dpdDir);
             DictReport forms;
-            *inflections = readDpdInflections(sources.dpdDir, &forms);
-            if (log)
-                *log << QStringLiteral("Inflected forms from the Digital Pali Dictionary: %1 (%2 rows)")
-                            .arg(forms.read)
-                            .arg(inflections->size());
+            QList<InflectionRow> inflections = readDpdInflections(sources.dpdDir, &forms);
+            addPair(import, reverseEntries(pali, EnglishPali), EnglishPali,
+                    QStringLiteral("the reversed Digital Pali Dictionary meanings"));
+            addPair(import, std::move(pali), PaliEnglish, QStringLiteral("the Digital Pali Dictionary"));
+            import.log << QStringLiteral("Inflected forms from the Digital Pali Dictionary: %1 (%2 rows)")
+                              .arg(forms.read)
+                              .arg(inflections.size());
+            // The forms lead to the pair's headwords: they come and go with it.
+            if (import.pairs.contains(PaliEnglish))
+                import.inflections = std::move(inflections);
+        } catch (const Data::Error &e) {
+            import.refused << QStringLiteral("pairs 7 and 8 from %1: %2").arg(sources.dpdDir, e.message());
         }
-    } else if (log) {
-        *log << QStringLiteral("Digital Pali Dictionary packages not found: pairs 7 and 8 skipped");
+    } else {
+        import.log << QStringLiteral("Digital Pali Dictionary packages not found: pairs 7 and 8 not read");
     }
     if (progress)
         progress(QStringLiteral("Reading dictionaries"), steps, steps);
-    if (sources.sampleForMissing) {
-        QList<DictEntry> sample;
-        for (const DictEntry &e : sampleDictionary())
-            if (!filled.contains(e.dictType))
-                sample.append(e);
-        if (!sample.isEmpty()) {
-            if (log)
-                *log << QStringLiteral("Pairs without a real source keep the sample's %1 entries").arg(sample.size());
-            all += mergeEntries(sample);
+    return import;
+}
+
+void writeDictionaryImport(DictionaryImport import, const QString &outDir, QTextStream &out, const Progress &progress) {
+    for (const QString &line : std::as_const(import.log))
+        out << line << Qt::endl;
+    if (import.pairs.isEmpty())
+        throw Error(QStringLiteral("no dictionary pair to import. Nothing was changed."));
+    const QString path = fileIn(outDir, ::Scripture::kDictionaryFile);
+    QList<int> kept;
+    for (int pair = 1; pair <= 8; ++pair)
+        if (!import.pairs.contains(pair))
+            kept << pair;
+    const bool keepForms = !import.inflections.has_value();
+
+    // What is not replaced is read from the file being replaced, before anything is written.
+    QList<DictEntry> entries;
+    QList<InflectionRow> inflections;
+    QString keptFrom;
+    if (QFileInfo::exists(path)) {
+        DictionaryRows current;
+        try {
+            current = readDictionary(path, kept, keepForms);
+        } catch (const Error &e) {
+            if (e.message().contains(QLatin1String("is open in a running program")))
+                throw;
+            throw Error(QStringLiteral("the pairs this import does not replace cannot be read from the current "
+                                       "dictionary, so they would be lost (%1). Nothing was changed; move the file "
+                                       "away to start from the sample's entries.")
+                            .arg(e.message()));
         }
+        if (current.otherRows > 0)
+            out << "warning: " << current.otherRows << " entries of " << QDir::toNativeSeparators(path)
+                << " have pair codes outside 1-8 and are not kept" << Qt::endl;
+        entries = std::move(current.entries);
+        inflections = std::move(current.inflections);
+        keptFrom = QStringLiteral("as %1 holds them").arg(QDir::toNativeSeparators(path));
+    } else {
+        for (const DictEntry &e : sampleDictionary())
+            if (kept.contains(e.dictType))
+                entries.append(e);
+        entries = mergeEntries(std::move(entries));
+        if (keepForms)
+            inflections = sampleInflections();
+        keptFrom = QStringLiteral("from the sample (there is no %1 yet)").arg(QDir::toNativeSeparators(path));
     }
-    if (perPair) {
-        perPair->clear();
-        for (const DictEntry &e : all)
-            ++(*perPair)[e.dictType];
+
+    QMap<int, qsizetype> counts;
+    for (const DictEntry &e : std::as_const(entries))
+        ++counts[e.dictType];
+    for (auto it = import.pairs.cbegin(); it != import.pairs.cend(); ++it)
+        counts[it.key()] = it.value().size();
+    QString keeping = kept.isEmpty() ? QString() : pairList(kept, counts);
+    if (keepForms)
+        keeping += (keeping.isEmpty() ? QString() : QStringLiteral(" and ")) +
+                   QStringLiteral("%1 inflected forms").arg(inflections.size());
+    out << "Replacing " << pairList(import.pairs.keys(), counts)
+        << (keepForms ? QString() : QStringLiteral(" and the inflected forms (%1)").arg(import.inflections->size()))
+        << " (headwords in brackets)" << Qt::endl;
+    if (!keeping.isEmpty())
+        out << QStringLiteral("Keeping %1 %2").arg(keeping, keptFrom) << Qt::endl;
+
+    for (auto it = import.pairs.begin(); it != import.pairs.end(); ++it) {
+        entries += std::move(it.value());
+        it.value().clear();
     }
-    return all;
+    if (!keepForms)
+        inflections = std::move(*import.inflections);
+    import.pairs.clear();
+    import.inflections.reset();
+    QDir().mkpath(outDir);
+    writeDictionary(path, entries, progress, inflections);
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
+    out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
+    out << "Wrote " << QDir::toNativeSeparators(path) << Qt::endl;
 }
 
 void importBilara(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
@@ -203,27 +268,20 @@ int importDpd(const QString &nodeModules, const QString &outDir, QTextStream &ou
         return 1;
     }
     const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
-    QStringList log;
-    QMap<int, int> perPair;
-    QList<InflectionRow> inflections;
-    const QList<DictEntry> entries = gatherDictionary({QString(), dpd, true}, &log, &perPair, progress, &inflections);
-    writeDictionaryFile(entries, inflections, perPair, log, outDir, out, progress);
+    DictionaryImport import = readDictionarySources({QString(), dpd}, progress);
+    if (!import.refused.isEmpty())
+        throw Error(import.refused.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was changed."));
+    writeDictionaryImport(std::move(import), outDir, out, progress);
     return 0;
 }
 
 void importStarDict(int pair, const QString &dir, const QString &outDir, QTextStream &out, const Progress &progress) {
     const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
-    QStringList log;
-    QSet<int> filled;
-    QList<DictEntry> entries;
-    addPair(entries, filled, readStarDict(dir, pair), pair, dir, &log);
-    for (const DictEntry &e : sampleDictionary())
-        if (e.dictType != pair)
-            entries.append(e);
-    QMap<int, int> perPair;
-    for (const DictEntry &e : entries)
-        ++perPair[e.dictType];
-    writeDictionaryFile(entries, sampleInflections(), perPair, log, outDir, out, progress);
+    DictionaryImport import;
+    addPair(import, readStarDict(dir, pair), pair, QDir::toNativeSeparators(dir));
+    if (!import.refused.isEmpty())
+        throw Error(import.refused.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was changed."));
+    writeDictionaryImport(std::move(import), outDir, out, progress);
 }
 
 int importAll(const QString &corpus, const QString &bilaraDir, const QString &stardictDir, const QString &dpdDir,
@@ -242,13 +300,25 @@ int importAll(const QString &corpus, const QString &bilaraDir, const QString &st
     importScripture(bilara, outDir, force, out, progress);
     const QString dpd = findDpdPackages(dpdDir);
     if (dpd.isEmpty())
-        err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 keep the sample"
+        err << "warning: the Digital Pali Dictionary packages were not found; pairs 7 and 8 and the inflected forms "
+               "keep what they hold"
             << Qt::endl;
-    QStringList log;
-    QMap<int, int> perPair;
-    QList<InflectionRow> inflections;
-    const QList<DictEntry> entries = gatherDictionary({stardict, dpd, true}, &log, &perPair, progress, &inflections);
-    writeDictionaryFile(entries, inflections, perPair, log, outDir, out, progress);
+    DictionaryImport import = readDictionarySources({stardict, dpd}, progress);
+    const QStringList refused = import.refused;
+    for (const QString &r : refused)
+        err << "warning: not imported: " << r << "; its pairs keep what they hold" << Qt::endl;
+    if (!import.pairs.isEmpty())
+        writeDictionaryImport(std::move(import), outDir, out, progress);
+    else
+        out << "No dictionary pair could be read: " << fileIn(outDir, ::Scripture::kDictionaryFile)
+            << " was left as it was" << Qt::endl;
+    if (!refused.isEmpty()) {
+        out << QStringLiteral("Done in %1 s, without %2 refused dictionary source(s) (see above)")
+                   .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+                   .arg(refused.size())
+            << Qt::endl;
+        return kExitIncomplete;
+    }
     out << QStringLiteral("Done in %1 s").arg(timer.elapsed() / 1000.0, 0, 'f', 1) << Qt::endl;
     return 0;
 }

@@ -8,7 +8,20 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "fileio/BoundedRead.h"
+
+#include <algorithm>
+#include <memory>
+
 #include <zlib.h>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Data::Import {
 
@@ -18,12 +31,166 @@ QString escapeHtml(const QString &s) {
     return s.toHtmlEscaped();
 }
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    return f.readAll();
+// What a dictionary may hold. Real ones are far smaller (the largest here has 4 MB of data); the limits keep a
+// damaged or hostile file from taking the machine's memory.
+constexpr qint64 kMaxIfoBytes = 1 << 20;
+constexpr qint64 kMaxIdxBytes = qint64(256) << 20;
+constexpr qint64 kMaxDictBytes = qint64(1) << 30;
+constexpr qint64 kMaxEntryBytes = qint64(16) << 20;
+constexpr qsizetype kInflateChunk = 1 << 18;
+
+QString byteSize(qint64 bytes) {
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
+
+// A whole small file; what is not a regular file (a device, a FIFO, a link to one) is refused without blocking.
+QByteArray readSmallFile(const QString &path, qint64 maxBytes) {
+    const FileIo::ReadResult read = FileIo::readRegularFile(path, maxBytes);
+    switch (read.status) {
+    case FileIo::ReadStatus::Ok:
+        return read.data;
+    case FileIo::ReadStatus::TooLarge:
+        throw Data::Error(QStringLiteral("%1 is larger than %2, the most such a file may be: not imported")
+                              .arg(path, byteSize(maxBytes)));
+    case FileIo::ReadStatus::NotRegular:
+        throw Data::Error(QStringLiteral("%1 is not a regular file: not read").arg(path));
+    default:
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, read.errorString));
+    }
+}
+
+// Opens a regular file for reading; anything else is refused, and opening never waits (a FIFO has no writer).
+void openRegularFile(const QString &path, QFile &file) {
+#ifdef Q_OS_WIN
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+#else
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Data::Error(QStringLiteral("%1 is not a regular file: not read").arg(path));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    }
+#endif
+}
+
+// Inflates gzip data (one member after another, as dictzip files may hold) as it is fed.
+class GzipStream {
+public:
+    GzipStream() {
+        if (inflateInit2(&m_zs, 16 + MAX_WBITS) != Z_OK)
+            throw Data::Error(QStringLiteral("zlib could not start"));
+    }
+    ~GzipStream() { inflateEnd(&m_zs); }
+    GzipStream(const GzipStream &) = delete;
+    GzipStream &operator=(const GzipStream &) = delete;
+
+    // The next piece of compressed input; last when no more follows.
+    void feed(const char *data, qsizetype size, bool last) {
+        m_input = QByteArray(data, size);
+        m_zs.next_in = reinterpret_cast<Bytef *>(m_input.data());
+        m_zs.avail_in = uInt(m_input.size());
+        m_last = last;
+    }
+    bool needsInput() const { return !m_end && m_zs.avail_in == 0 && !m_last; }
+    bool atEnd() const { return m_end; }
+
+    // Appends at most chunk inflated bytes to out.
+    void inflateInto(QByteArray &out, qsizetype chunk) {
+        if (m_end)
+            return;
+        const qsizetype before = out.size();
+        out.resize(before + chunk);
+        m_zs.next_out = reinterpret_cast<Bytef *>(out.data() + before);
+        m_zs.avail_out = uInt(chunk);
+        const int rc = inflate(&m_zs, Z_NO_FLUSH);
+        out.resize(before + chunk - m_zs.avail_out);
+        if (rc == Z_STREAM_END) {
+            if (m_zs.avail_in == 0 && m_last)
+                m_end = true;
+            else
+                inflateReset(&m_zs); // another gzip member follows
+            return;
+        }
+        if (rc == Z_BUF_ERROR && m_zs.avail_in == 0 && !m_last)
+            return; // wants more input
+        if (rc != Z_OK)
+            throw Data::Error(rc == Z_BUF_ERROR ? QStringLiteral("Compressed data ends early")
+                                                : QStringLiteral("Compressed data is damaged (zlib %1)").arg(rc));
+        if (m_zs.avail_in == 0 && m_last && m_zs.avail_out != 0)
+            throw Data::Error(QStringLiteral("Compressed data ends early"));
+    }
+
+private:
+    z_stream m_zs{};
+    QByteArray m_input;
+    bool m_last = false;
+    bool m_end = false;
+};
+
+// The data of a dictionary, read front to back: each read starts at or after the start of the one before.
+class DictData {
+public:
+    DictData(QFile &file, bool compressed, const QString &path) : m_file(file), m_path(path) {
+        if (compressed)
+            m_gzip = std::make_unique<GzipStream>();
+    }
+
+    QByteArray read(quint64 offset, quint32 size, const QString &word) {
+        if (!m_gzip) {
+            if (!m_file.seek(qint64(offset)))
+                throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(m_path, m_file.errorString()));
+            QByteArray bytes = m_file.read(size);
+            if (bytes.size() != qsizetype(size))
+                throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(m_path, word));
+            return bytes;
+        }
+        // Inflated bytes before this entry are no longer needed; those up to its end are inflated.
+        const quint64 end = offset + size;
+        try {
+            while (m_start + quint64(m_window.size()) < end && !m_gzip->atEnd()) {
+                if (offset > m_start) {
+                    const qsizetype drop = qsizetype(std::min<quint64>(offset - m_start, quint64(m_window.size())));
+                    m_window.remove(0, drop);
+                    m_start += quint64(drop);
+                }
+                if (m_gzip->needsInput()) {
+                    const QByteArray input = m_file.read(kInflateChunk);
+                    if (input.isEmpty() && !m_file.atEnd())
+                        throw Data::Error(m_file.errorString());
+                    m_gzip->feed(input.constData(), input.size(), m_file.atEnd());
+                }
+                m_gzip->inflateInto(m_window, kInflateChunk);
+            }
+        } catch (const Data::Error &e) {
+            throw Data::Error(QStringLiteral("%1: %2").arg(m_path, e.message()));
+        }
+        if (m_start + quint64(m_window.size()) < end)
+            throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(m_path, word));
+        return m_window.mid(qsizetype(offset - m_start), qsizetype(size));
+    }
+
+private:
+    QFile &m_file;
+    QString m_path;
+    std::unique_ptr<GzipStream> m_gzip;
+    QByteArray m_window; // inflated bytes from m_start on
+    quint64 m_start = 0;
+};
 
 // "[a du]" after the headword "a du" only repeats it.
 bool repeatsHeadword(const QString &rest, const QString &headword) {
@@ -83,36 +250,17 @@ QString markupText(const QString &text) {
     return s;
 }
 
-QByteArray gunzip(const QByteArray &data) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        throw Data::Error(QStringLiteral("zlib could not start"));
+QByteArray gunzip(const QByteArray &data, qint64 maxBytes) {
+    GzipStream stream;
+    stream.feed(data.constData(), data.size(), true);
     QByteArray out;
-    QByteArray chunk(1 << 18, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    zs.avail_in = uInt(data.size());
-    int rc = Z_OK;
-    while (true) {
-        zs.next_out = reinterpret_cast<Bytef *>(chunk.data());
-        zs.avail_out = uInt(chunk.size());
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            inflateEnd(&zs);
-            throw Data::Error(QStringLiteral("Compressed data is damaged (zlib %1)").arg(rc));
-        }
-        out.append(chunk.constData(), chunk.size() - zs.avail_out);
-        if (rc == Z_STREAM_END) {
-            if (zs.avail_in == 0)
-                break;
-            inflateReset(&zs); // another gzip member follows
-            continue;
-        }
-        if (zs.avail_in == 0 && zs.avail_out != 0) {
-            inflateEnd(&zs);
-            throw Data::Error(QStringLiteral("Compressed data ends early"));
-        }
+    while (!stream.atEnd()) {
+        if (out.size() > maxBytes)
+            break;
+        stream.inflateInto(out, kInflateChunk);
     }
-    inflateEnd(&zs);
+    if (out.size() > maxBytes)
+        throw Data::Error(QStringLiteral("Compressed data inflates to more than %1").arg(byteSize(maxBytes)));
     return out;
 }
 
@@ -191,7 +339,7 @@ QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *repo
     const QString base = ifoPath.left(ifoPath.size() - 4);
 
     QHash<QString, QString> info;
-    const QStringList ifoLines = QString::fromUtf8(readAll(ifoPath)).split(QLatin1Char('\n'));
+    const QStringList ifoLines = QString::fromUtf8(readSmallFile(ifoPath, kMaxIfoBytes)).split(QLatin1Char('\n'));
     if (ifoLines.isEmpty() || !ifoLines.first().trimmed().startsWith(QLatin1String("StarDict's dict ifo file")))
         throw Data::Error(QStringLiteral("%1 is not a StarDict .ifo file").arg(ifoPath));
     for (const QString &line : ifoLines) {
@@ -202,46 +350,91 @@ QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *repo
     const int offsetBytes = info.value(QStringLiteral("idxoffsetbits")) == QLatin1String("64") ? 8 : 4;
     const QByteArray sameTypes = info.value(QStringLiteral("sametypesequence")).toLatin1();
 
+    // A name that is there at all counts, even a link to nothing: the reader then says what is wrong with it.
+    const auto present = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
     QByteArray idx;
-    if (QFileInfo::exists(base + QStringLiteral(".idx")))
-        idx = readAll(base + QStringLiteral(".idx"));
-    else if (QFileInfo::exists(base + QStringLiteral(".idx.gz")))
-        idx = gunzip(readAll(base + QStringLiteral(".idx.gz")));
-    else
+    QString idxPath = base + QStringLiteral(".idx");
+    if (present(idxPath)) {
+        idx = readSmallFile(idxPath, kMaxIdxBytes);
+    } else if (present(idxPath + QStringLiteral(".gz"))) {
+        idxPath += QStringLiteral(".gz");
+        try {
+            idx = gunzip(readSmallFile(idxPath, kMaxIdxBytes), kMaxIdxBytes);
+        } catch (const Data::Error &e) {
+            throw Data::Error(QStringLiteral("%1: %2").arg(idxPath, e.message()));
+        }
+    } else {
         throw Data::Error(QStringLiteral("No .idx file beside %1").arg(ifoPath));
+    }
 
-    QByteArray dict;
-    if (QFileInfo::exists(base + QStringLiteral(".dict")))
-        dict = readAll(base + QStringLiteral(".dict"));
-    else if (QFileInfo::exists(base + QStringLiteral(".dict.dz")))
-        dict = gunzip(readAll(base + QStringLiteral(".dict.dz")));
-    else if (QFileInfo::exists(base + QStringLiteral(".dz")))
-        dict = gunzip(readAll(base + QStringLiteral(".dz")));
-    else
+    QString dictPath;
+    for (const char *suffix : {".dict", ".dict.dz", ".dz"})
+        if (dictPath.isEmpty() && present(base + QLatin1String(suffix)))
+            dictPath = base + QLatin1String(suffix);
+    if (dictPath.isEmpty())
         throw Data::Error(QStringLiteral("No .dict, .dict.dz or .dz file beside %1").arg(ifoPath));
+    const bool compressed = dictPath.endsWith(QLatin1String(".dz"));
+    QFile dictFile;
+    openRegularFile(dictPath, dictFile);
+    // A plain file's size is known: every entry must lie inside it. Compressed data is checked as it inflates.
+    const qint64 dataSize = compressed ? kMaxDictBytes : dictFile.size();
+    if (dataSize > kMaxDictBytes)
+        throw Data::Error(QStringLiteral("%1 is larger than %2, the most a dictionary's data may be: not imported")
+                              .arg(dictPath, byteSize(kMaxDictBytes)));
 
-    QList<DictEntry> entries;
+    // The index first: every headword with the place of its data, checked before any data is read.
+    struct Place {
+        QString word;
+        quint64 offset = 0;
+        quint32 size = 0;
+    };
+    QList<Place> places;
     qsizetype pos = 0;
     while (pos < idx.size()) {
         const qsizetype end = idx.indexOf('\0', pos);
         if (end < 0 || end + 1 + offsetBytes + 4 > idx.size())
-            throw Data::Error(QStringLiteral("%1.idx is cut short at byte %2").arg(base).arg(pos));
-        const QString word = QString::fromUtf8(idx.constData() + pos, end - pos).trimmed();
-        const char *p = idx.constData() + end + 1;
-        const quint64 offset = offsetBytes == 8 ? qFromBigEndian<quint64>(p) : qFromBigEndian<quint32>(p);
-        const quint32 size = qFromBigEndian<quint32>(p + offsetBytes);
+            throw Data::Error(QStringLiteral("%1 is cut short at byte %2").arg(idxPath).arg(pos));
+        Place p;
+        p.word = QString::fromUtf8(idx.constData() + pos, end - pos).trimmed();
+        const char *at = idx.constData() + end + 1;
+        p.offset = offsetBytes == 8 ? qFromBigEndian<quint64>(at) : qFromBigEndian<quint32>(at);
+        p.size = qFromBigEndian<quint32>(at + offsetBytes);
         pos = end + 1 + offsetBytes + 4;
         if (report)
             ++report->read;
-        if (offset + size > quint64(dict.size()))
-            throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(base, word));
-        if (word.startsWith(QLatin1String("00-database-")))
+        // Written so that no sum can overflow, whatever the index claims.
+        if (p.offset > quint64(dataSize) || p.size > quint64(dataSize) - p.offset)
+            throw Data::Error(
+                compressed ? QStringLiteral("%1: entry \"%2\" lies beyond %3, the most a dictionary's data may be")
+                                 .arg(base, p.word, byteSize(kMaxDictBytes))
+                           : QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(base, p.word));
+        if (p.size > kMaxEntryBytes)
+            throw Data::Error(QStringLiteral("%1: entry \"%2\" is larger than %3, the most one entry may be")
+                                  .arg(base, p.word, byteSize(kMaxEntryBytes)));
+        if (p.word.startsWith(QLatin1String("00-database-")))
             continue; // the dictionary's own description, not a word
-        DictEntry e;
+        places.append(std::move(p));
+    }
+    idx.clear();
+    idx.squeeze();
+    if (places.isEmpty())
+        throw Data::Error(QStringLiteral("%1 lists no headwords: an empty dictionary is not imported").arg(idxPath));
+
+    // The data is read once from start to end, each entry when its turn comes, so only one entry is held at a time.
+    QList<qsizetype> order(places.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return places[a].offset < places[b].offset; });
+    QList<DictEntry> entries(places.size());
+    DictData data(dictFile, compressed, dictPath);
+    for (const qsizetype i : std::as_const(order)) {
+        Place &p = places[i];
+        const QByteArray bytes = data.read(p.offset, p.size, p.word);
+        DictEntry &e = entries[i];
         e.dictType = dictType;
-        e.wordName = word;
-        e.content = starDictToMarkup(word, starDictFields(dict.mid(qsizetype(offset), size), sameTypes));
-        entries.append(e);
+        e.content = starDictToMarkup(p.word, starDictFields(bytes, sameTypes));
+        e.wordName = std::move(p.word);
     }
     if (report)
         report->notes.append(
