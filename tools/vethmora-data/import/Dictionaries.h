@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace Data::Import {
 
 constexpr int kMaxHeadword = 63;
@@ -35,10 +38,34 @@ QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QB
 QList<std::pair<char, QByteArray>> starDictFields(const QByteArray &data, const QByteArray &sameTypeSequence);
 
 // Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType, in
-// the index's order. The data is read entry by entry, never whole. Refused (Data::Error): files that are not
-// regular files, an index over 256 MiB, data over 1 GiB (inflated), an entry over 16 MiB or outside the data,
-// and an index without headwords.
+// the index's order. The index is read and checked first; the data of each entry is read when its turn comes
+// (compressed data is inflated once into a temporary file). Refused (Data::Error): files that are not regular
+// files, an index over 64 MiB, data over 1 GiB (inflated), an entry over 16 MiB or outside the data, and an index
+// without headwords.
 QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report = nullptr);
+
+// A StarDict dictionary read one merged entry at a time, so that a large one is never held whole: the entries are
+// those mergeEntries makes of readStarDict's (one per headword, opened by the headword line). Opening reads and
+// checks the index and refuses what readStarDict refuses.
+class StarDictPair {
+public:
+    StarDictPair(const QString &dir, int dictType);
+    ~StarDictPair();
+    StarDictPair(const StarDictPair &) = delete;
+    StarDictPair &operator=(const StarDictPair &) = delete;
+
+    qsizetype headwords() const;      // the headwords next() will give, at most (entries without content are left out)
+    const DictReport &report() const; // counts so far: read, merged, too long, and empty once next() has passed them
+    QString name() const;             // "file.ifo: book name"
+    // The next entry; false when there is none left.
+    bool next(DictEntry &entry);
+    // Every entry as readStarDict gives it, in the index's order.
+    void forEachEntry(const std::function<void(const DictEntry &)> &visit);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // --- Digital Pali Dictionary ------------------------------------------------------------------
 
@@ -59,6 +86,20 @@ QStringList meaningHeadwords(const QString &meaning);
 // Entries of targetType whose headwords are the meanings ("-" lines) of the source entries; each
 // lists the source headwords with the meaning they came from.
 QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report = nullptr);
+
+// reverseEntries made one source entry at a time.
+class EntryReverser {
+public:
+    explicit EntryReverser(int targetType, DictReport *report = nullptr);
+    void add(const DictEntry &source);
+    QList<DictEntry> take();
+
+private:
+    int m_targetType;
+    DictReport *m_report;
+    QHash<QString, int> m_slot;
+    QList<DictEntry> m_out;
+};
 
 // One entry per (pair, headword): headwords trimmed, over-long or empty ones dropped, duplicates'
 // content joined in order, and each entry opened by its headword line.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -74,11 +75,21 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
 }
 
 // "pair 5 (38350)" or "pairs 1 (40819), 2 (42119)": pairs with their headword counts.
-QString pairList(const QList<int> &pairs, const QMap<int, qsizetype> &counts) {
+QString pairList(const QList<int> &pairs, const QMap<int, qint64> &counts) {
     QStringList parts;
     for (const int pair : pairs)
         parts << QStringLiteral("%1 (%2)").arg(pair).arg(counts.value(pair));
     return (pairs.size() == 1 ? QStringLiteral("pair ") : QStringLiteral("pairs ")) + parts.join(QStringLiteral(", "));
+}
+
+QString pairLog(int pair, const QString &what, qint64 headwords, const DictReport &report) {
+    return QStringLiteral("Pair %1 from %2: %3 headwords (%4 merged duplicates, %5 over %6 characters skipped)")
+        .arg(pair)
+        .arg(what)
+        .arg(headwords)
+        .arg(report.merged)
+        .arg(report.tooLong)
+        .arg(kMaxHeadword);
 }
 
 // Merges a pair's entries into the import; a pair left without a usable headword is refused, not written empty.
@@ -86,13 +97,7 @@ void addPair(DictionaryImport &import, QList<DictEntry> entries, int pair, const
     DictReport report;
     const qsizetype read = entries.size();
     entries = mergeEntries(std::move(entries), &report);
-    import.log << QStringLiteral("Pair %1 from %2: %3 headwords (%4 merged duplicates, %5 over %6 characters skipped)")
-                      .arg(pair)
-                      .arg(what)
-                      .arg(entries.size())
-                      .arg(report.merged)
-                      .arg(report.tooLong)
-                      .arg(kMaxHeadword);
+    import.log << pairLog(pair, what, entries.size(), report);
     if (entries.isEmpty()) {
         import.refused << QStringLiteral("pair %1 from %2: none of its %3 entries has a usable headword and content")
                               .arg(pair)
@@ -101,6 +106,17 @@ void addPair(DictionaryImport &import, QList<DictEntry> entries, int pair, const
         return;
     }
     import.pairs.insert(pair, std::move(entries));
+}
+
+// A StarDict pair, read entry by entry as it is written.
+void addStarDictPair(DictionaryImport &import, std::shared_ptr<StarDictPair> source, int pair, const QString &what) {
+    import.log << pairLog(pair, what, source->headwords(), source->report()) +
+                      QStringLiteral("; those without content are left out as they are read");
+    if (source->headwords() == 0) {
+        import.refused << QStringLiteral("pair %1 from %2: none of its headwords is usable").arg(pair).arg(what);
+        return;
+    }
+    import.streamed.insert(pair, std::move(source));
 }
 
 } // namespace
@@ -135,17 +151,20 @@ DictionaryImport readDictionarySources(const DictionarySources &sources, const P
             import.log << QStringLiteral("No StarDict dictionary in %1: %2 not read").arg(dir, pairs);
             continue;
         }
-        QList<DictEntry> entries;
         try {
-            entries = readStarDict(dir, sp.pair);
+            auto source = std::make_shared<StarDictPair>(dir, sp.pair);
+            if (sp.pair == VietnameseEnglish) {
+                // The reverse pair is made of every entry as read, one at a time.
+                EntryReverser reverser(EnglishVietnamese);
+                source->forEachEntry([&](const DictEntry &e) { reverser.add(e); });
+                addPair(import, reverser.take(), EnglishVietnamese,
+                        QStringLiteral("the reversed Vietnamese-English meanings"));
+            }
+            addStarDictPair(import, std::move(source), sp.pair, QString::fromLatin1(sp.folder));
         } catch (const Data::Error &e) {
+            import.pairs.remove(EnglishVietnamese);
             import.refused << QStringLiteral("%1 from %2: %3").arg(pairs, dir, e.message());
-            continue;
         }
-        if (sp.pair == VietnameseEnglish)
-            addPair(import, reverseEntries(entries, EnglishVietnamese), EnglishVietnamese,
-                    QStringLiteral("the reversed Vietnamese-English meanings"));
-        addPair(import, std::move(entries), sp.pair, QString::fromLatin1(sp.folder));
     }
     if (progress)
         progress(QStringLiteral("Reading dictionaries"), step++, steps);
@@ -177,23 +196,29 @@ DictionaryImport readDictionarySources(const DictionarySources &sources, const P
 void writeDictionaryImport(DictionaryImport import, const QString &outDir, QTextStream &out, const Progress &progress) {
     for (const QString &line : std::as_const(import.log))
         out << line << Qt::endl;
-    if (import.pairs.isEmpty())
+    QList<int> replaced = import.pairs.keys() + import.streamed.keys();
+    std::sort(replaced.begin(), replaced.end());
+    if (replaced.isEmpty())
         throw Error(QStringLiteral("no dictionary pair to import. Nothing was changed."));
     const QString path = fileIn(outDir, ::Scripture::kDictionaryFile);
     QList<int> kept;
     for (int pair = 1; pair <= 8; ++pair)
-        if (!import.pairs.contains(pair))
+        if (!replaced.contains(pair))
             kept << pair;
     const bool keepForms = !import.inflections.has_value();
 
-    // What is not replaced is read from the file being replaced, before anything is written.
+    // What is not replaced is read from the file being replaced, as it is written: nothing is held whole.
+    QMap<int, qint64> counts;
     QList<DictEntry> entries;
     QList<InflectionRow> inflections;
+    QList<EntryStream> streams;
+    std::unique_ptr<DictionaryReader> current;
     QString keptFrom;
     if (QFileInfo::exists(path)) {
-        DictionaryRows current;
         try {
-            current = readDictionary(path, kept, keepForms);
+            current = std::make_unique<DictionaryReader>(path, kept);
+            if (keepForms)
+                inflections = current->inflections();
         } catch (const Error &e) {
             if (e.message().contains(QLatin1String("is open in a running program")))
                 throw;
@@ -202,34 +227,39 @@ void writeDictionaryImport(DictionaryImport import, const QString &outDir, QText
                                        "away to start from the sample's entries.")
                             .arg(e.message()));
         }
-        if (current.otherRows > 0)
-            out << "warning: " << current.otherRows << " entries of " << QDir::toNativeSeparators(path)
+        if (current->otherRows() > 0)
+            out << "warning: " << current->otherRows() << " entries of " << QDir::toNativeSeparators(path)
                 << " have pair codes outside 1-8 and are not kept" << Qt::endl;
-        entries = std::move(current.entries);
-        inflections = std::move(current.inflections);
+        counts = current->counts();
+        qint64 total = 0;
+        for (const qint64 n : std::as_const(counts))
+            total += n;
+        DictionaryReader *reader = current.get();
+        streams.append({[reader](DictEntry &e) { return reader->next(e); }, total, QString()});
         keptFrom = QStringLiteral("as %1 holds them").arg(QDir::toNativeSeparators(path));
     } else {
         for (const DictEntry &e : sampleDictionary())
             if (kept.contains(e.dictType))
                 entries.append(e);
         entries = mergeEntries(std::move(entries));
+        for (const DictEntry &e : std::as_const(entries))
+            ++counts[e.dictType];
         if (keepForms)
             inflections = sampleInflections();
         keptFrom = QStringLiteral("from the sample (there is no %1 yet)").arg(QDir::toNativeSeparators(path));
     }
-
-    QMap<int, qsizetype> counts;
-    for (const DictEntry &e : std::as_const(entries))
-        ++counts[e.dictType];
     for (auto it = import.pairs.cbegin(); it != import.pairs.cend(); ++it)
         counts[it.key()] = it.value().size();
+    for (auto it = import.streamed.cbegin(); it != import.streamed.cend(); ++it)
+        counts[it.key()] = it.value()->headwords();
+
     QString keeping = kept.isEmpty() ? QString() : pairList(kept, counts);
     if (keepForms)
         keeping += (keeping.isEmpty() ? QString() : QStringLiteral(" and ")) +
                    QStringLiteral("%1 inflected forms").arg(inflections.size());
-    out << "Replacing " << pairList(import.pairs.keys(), counts)
+    out << "Replacing " << pairList(replaced, counts)
         << (keepForms ? QString() : QStringLiteral(" and the inflected forms (%1)").arg(import.inflections->size()))
-        << " (headwords in brackets)" << Qt::endl;
+        << " (headwords in brackets; those of a StarDict index at most)" << Qt::endl;
     if (!keeping.isEmpty())
         out << QStringLiteral("Keeping %1 %2").arg(keeping, keptFrom) << Qt::endl;
 
@@ -237,15 +267,24 @@ void writeDictionaryImport(DictionaryImport import, const QString &outDir, QText
         entries += std::move(it.value());
         it.value().clear();
     }
+    import.pairs.clear();
+    for (auto it = import.streamed.cbegin(); it != import.streamed.cend(); ++it) {
+        StarDictPair *source = it.value().get();
+        streams.append({[source](DictEntry &e) { return source->next(e); }, source->headwords(),
+                        QStringLiteral("%1 holds no entry with content: nothing was changed").arg(source->name())});
+    }
     if (!keepForms)
         inflections = std::move(*import.inflections);
-    import.pairs.clear();
     import.inflections.reset();
     QDir().mkpath(outDir);
-    writeDictionary(path, entries, progress, inflections);
+    const QMap<int, qint64> written = writeDictionary(path, entries, progress, inflections, streams);
+    for (auto it = import.streamed.cbegin(); it != import.streamed.cend(); ++it)
+        if (const int empty = it.value()->report().empty; empty > 0)
+            out << QStringLiteral("Pair %1: entries without content left out: %2").arg(it.key()).arg(empty) << Qt::endl;
     QStringList parts;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        parts << QStringLiteral("pair %1: %2").arg(it.key()).arg(it.value());
+    for (int pair = 1; pair <= 8; ++pair)
+        if (written.contains(pair) || counts.contains(pair))
+            parts << QStringLiteral("pair %1: %2").arg(pair).arg(written.value(pair));
     out << "Headwords: " << parts.join(QStringLiteral(", ")) << Qt::endl;
     out << "Wrote " << QDir::toNativeSeparators(path) << Qt::endl;
 }
@@ -278,7 +317,7 @@ int importDpd(const QString &nodeModules, const QString &outDir, QTextStream &ou
 void importStarDict(int pair, const QString &dir, const QString &outDir, QTextStream &out, const Progress &progress) {
     const DatabaseClaim claim({fileIn(outDir, ::Scripture::kDictionaryFile)}, QString());
     DictionaryImport import;
-    addPair(import, readStarDict(dir, pair), pair, QDir::toNativeSeparators(dir));
+    addStarDictPair(import, std::make_shared<StarDictPair>(dir, pair), pair, QDir::toNativeSeparators(dir));
     if (!import.refused.isEmpty())
         throw Error(import.refused.join(QLatin1Char('\n')) + QStringLiteral("\nNothing was changed."));
     writeDictionaryImport(std::move(import), outDir, out, progress);

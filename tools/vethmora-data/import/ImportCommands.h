@@ -3,11 +3,13 @@
 
 #include "DataModel.h"
 #include "DataStore.h"
+#include "Dictionaries.h"
 
 #include <QMap>
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
 
 namespace Data::Import {
@@ -24,6 +26,7 @@ struct DictionarySources {
 // and the inflected Pali forms when a source has them.
 struct DictionaryImport {
     QMap<int, QList<DictEntry>> pairs;
+    QMap<int, std::shared_ptr<StarDictPair>> streamed; // pairs read entry by entry as they are written
     std::optional<QList<InflectionRow>> inflections;
     QStringList log;     // what was read, one line each
     QStringList refused; // sources that are there but cannot be used, and why; their pairs are not replaced

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include "fileio/BoundedRead.h"
@@ -34,7 +35,7 @@ QString escapeHtml(const QString &s) {
 // What a dictionary may hold. Real ones are far smaller (the largest here has 4 MB of data); the limits keep a
 // damaged or hostile file from taking the machine's memory.
 constexpr qint64 kMaxIfoBytes = 1 << 20;
-constexpr qint64 kMaxIdxBytes = qint64(256) << 20;
+constexpr qint64 kMaxIdxBytes = qint64(64) << 20;
 constexpr qint64 kMaxDictBytes = qint64(1) << 30;
 constexpr qint64 kMaxEntryBytes = qint64(16) << 20;
 constexpr qsizetype kInflateChunk = 1 << 18;
@@ -140,56 +141,6 @@ private:
     QByteArray m_input;
     bool m_last = false;
     bool m_end = false;
-};
-
-// The data of a dictionary, read front to back: each read starts at or after the start of the one before.
-class DictData {
-public:
-    DictData(QFile &file, bool compressed, const QString &path) : m_file(file), m_path(path) {
-        if (compressed)
-            m_gzip = std::make_unique<GzipStream>();
-    }
-
-    QByteArray read(quint64 offset, quint32 size, const QString &word) {
-        if (!m_gzip) {
-            if (!m_file.seek(qint64(offset)))
-                throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(m_path, m_file.errorString()));
-            QByteArray bytes = m_file.read(size);
-            if (bytes.size() != qsizetype(size))
-                throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(m_path, word));
-            return bytes;
-        }
-        // Inflated bytes before this entry are no longer needed; those up to its end are inflated.
-        const quint64 end = offset + size;
-        try {
-            while (m_start + quint64(m_window.size()) < end && !m_gzip->atEnd()) {
-                if (offset > m_start) {
-                    const qsizetype drop = qsizetype(std::min<quint64>(offset - m_start, quint64(m_window.size())));
-                    m_window.remove(0, drop);
-                    m_start += quint64(drop);
-                }
-                if (m_gzip->needsInput()) {
-                    const QByteArray input = m_file.read(kInflateChunk);
-                    if (input.isEmpty() && !m_file.atEnd())
-                        throw Data::Error(m_file.errorString());
-                    m_gzip->feed(input.constData(), input.size(), m_file.atEnd());
-                }
-                m_gzip->inflateInto(m_window, kInflateChunk);
-            }
-        } catch (const Data::Error &e) {
-            throw Data::Error(QStringLiteral("%1: %2").arg(m_path, e.message()));
-        }
-        if (m_start + quint64(m_window.size()) < end)
-            throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(m_path, word));
-        return m_window.mid(qsizetype(offset - m_start), qsizetype(size));
-    }
-
-private:
-    QFile &m_file;
-    QString m_path;
-    std::unique_ptr<GzipStream> m_gzip;
-    QByteArray m_window; // inflated bytes from m_start on
-    quint64 m_start = 0;
 };
 
 // "[a du]" after the headword "a du" only repeats it.
@@ -330,7 +281,38 @@ QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QB
     return lines.join(kLineBreak);
 }
 
-QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report) {
+namespace {
+
+// One entry of the index: its headword (trimmed, UTF-8) and where its data lies.
+struct Place {
+    QByteArray word;
+    quint64 offset = 0;
+    quint32 size = 0;
+};
+
+// A StarDict dictionary with its index read and checked; the data of an entry is read when it is asked for.
+class StarDictSource {
+public:
+    StarDictSource(const QString &dir, DictReport *report);
+
+    const QList<Place> &places() const { return m_places; }
+    // The entry's data in the line markup.
+    QString markup(const Place &place);
+    QString name() const { return m_name; }
+
+private:
+    void inflateData(const QString &path, quint64 needed);
+
+    QList<Place> m_places; // in the index's order, without the dictionary's own description
+    QByteArray m_sameTypes;
+    QFile m_plain;
+    QTemporaryFile m_inflated; // compressed data, inflated as far as the index needs it
+    QFile *m_data = nullptr;
+    QString m_dataPath;
+    QString m_name;
+};
+
+StarDictSource::StarDictSource(const QString &dir, DictReport *report) {
     const QDir d(dir);
     const QStringList ifos = d.entryList({QStringLiteral("*.ifo")}, QDir::Files, QDir::Name);
     if (ifos.isEmpty())
@@ -348,7 +330,8 @@ QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *repo
             info.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     const int offsetBytes = info.value(QStringLiteral("idxoffsetbits")) == QLatin1String("64") ? 8 : 4;
-    const QByteArray sameTypes = info.value(QStringLiteral("sametypesequence")).toLatin1();
+    m_sameTypes = info.value(QStringLiteral("sametypesequence")).toLatin1();
+    m_name = QStringLiteral("%1: %2").arg(QFileInfo(ifoPath).fileName(), info.value(QStringLiteral("bookname")));
 
     // A name that is there at all counts, even a link to nothing: the reader then says what is wrong with it.
     const auto present = [](const QString &path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); };
@@ -367,79 +350,217 @@ QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *repo
         throw Data::Error(QStringLiteral("No .idx file beside %1").arg(ifoPath));
     }
 
-    QString dictPath;
     for (const char *suffix : {".dict", ".dict.dz", ".dz"})
-        if (dictPath.isEmpty() && present(base + QLatin1String(suffix)))
-            dictPath = base + QLatin1String(suffix);
-    if (dictPath.isEmpty())
+        if (m_dataPath.isEmpty() && present(base + QLatin1String(suffix)))
+            m_dataPath = base + QLatin1String(suffix);
+    if (m_dataPath.isEmpty())
         throw Data::Error(QStringLiteral("No .dict, .dict.dz or .dz file beside %1").arg(ifoPath));
-    const bool compressed = dictPath.endsWith(QLatin1String(".dz"));
-    QFile dictFile;
-    openRegularFile(dictPath, dictFile);
+    const bool compressed = m_dataPath.endsWith(QLatin1String(".dz"));
+    openRegularFile(m_dataPath, m_plain);
     // A plain file's size is known: every entry must lie inside it. Compressed data is checked as it inflates.
-    const qint64 dataSize = compressed ? kMaxDictBytes : dictFile.size();
+    const qint64 dataSize = compressed ? kMaxDictBytes : m_plain.size();
     if (dataSize > kMaxDictBytes)
         throw Data::Error(QStringLiteral("%1 is larger than %2, the most a dictionary's data may be: not imported")
-                              .arg(dictPath, byteSize(kMaxDictBytes)));
+                              .arg(m_dataPath, byteSize(kMaxDictBytes)));
 
-    // The index first: every headword with the place of its data, checked before any data is read.
-    struct Place {
-        QString word;
-        quint64 offset = 0;
-        quint32 size = 0;
-    };
-    QList<Place> places;
+    // Every place is checked before any data is read.
+    quint64 needed = 0;
     qsizetype pos = 0;
     while (pos < idx.size()) {
         const qsizetype end = idx.indexOf('\0', pos);
         if (end < 0 || end + 1 + offsetBytes + 4 > idx.size())
             throw Data::Error(QStringLiteral("%1 is cut short at byte %2").arg(idxPath).arg(pos));
         Place p;
-        p.word = QString::fromUtf8(idx.constData() + pos, end - pos).trimmed();
+        p.word = QString::fromUtf8(idx.constData() + pos, end - pos).trimmed().toUtf8();
         const char *at = idx.constData() + end + 1;
         p.offset = offsetBytes == 8 ? qFromBigEndian<quint64>(at) : qFromBigEndian<quint32>(at);
         p.size = qFromBigEndian<quint32>(at + offsetBytes);
         pos = end + 1 + offsetBytes + 4;
         if (report)
             ++report->read;
+        const QString word = QString::fromUtf8(p.word);
         // Written so that no sum can overflow, whatever the index claims.
         if (p.offset > quint64(dataSize) || p.size > quint64(dataSize) - p.offset)
             throw Data::Error(
                 compressed ? QStringLiteral("%1: entry \"%2\" lies beyond %3, the most a dictionary's data may be")
-                                 .arg(base, p.word, byteSize(kMaxDictBytes))
-                           : QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(base, p.word));
+                                 .arg(base, word, byteSize(kMaxDictBytes))
+                           : QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(base, word));
         if (p.size > kMaxEntryBytes)
             throw Data::Error(QStringLiteral("%1: entry \"%2\" is larger than %3, the most one entry may be")
-                                  .arg(base, p.word, byteSize(kMaxEntryBytes)));
-        if (p.word.startsWith(QLatin1String("00-database-")))
+                                  .arg(base, word, byteSize(kMaxEntryBytes)));
+        if (p.word.startsWith("00-database-"))
             continue; // the dictionary's own description, not a word
-        places.append(std::move(p));
+        needed = std::max(needed, p.offset + p.size);
+        m_places.append(std::move(p));
     }
-    idx.clear();
-    idx.squeeze();
-    if (places.isEmpty())
+    if (m_places.isEmpty())
         throw Data::Error(QStringLiteral("%1 lists no headwords: an empty dictionary is not imported").arg(idxPath));
+    m_data = &m_plain;
+    if (compressed)
+        inflateData(m_dataPath, needed);
+}
 
-    // The data is read once from start to end, each entry when its turn comes, so only one entry is held at a time.
-    QList<qsizetype> order(places.size());
-    for (qsizetype i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return places[a].offset < places[b].offset; });
-    QList<DictEntry> entries(places.size());
-    DictData data(dictFile, compressed, dictPath);
-    for (const qsizetype i : std::as_const(order)) {
-        Place &p = places[i];
-        const QByteArray bytes = data.read(p.offset, p.size, p.word);
-        DictEntry &e = entries[i];
-        e.dictType = dictType;
-        e.content = starDictToMarkup(p.word, starDictFields(bytes, sameTypes));
-        e.wordName = std::move(p.word);
+// Compressed data cannot be read from the middle: it is inflated once, as far as the last entry reaches, into a
+// temporary file that is then read like a plain one.
+void StarDictSource::inflateData(const QString &path, quint64 needed) {
+    m_inflated.setFileTemplate(QDir::tempPath() + QStringLiteral("/vethmora-dict-XXXXXX"));
+    if (!m_inflated.open())
+        throw Data::Error(
+            QStringLiteral("Cannot make a temporary file to inflate %1: %2").arg(path, m_inflated.errorString()));
+    GzipStream gzip;
+    QByteArray out;
+    quint64 written = 0;
+    try {
+        while (written < needed && !gzip.atEnd()) {
+            if (gzip.needsInput()) {
+                const QByteArray input = m_plain.read(kInflateChunk);
+                if (input.isEmpty() && !m_plain.atEnd())
+                    throw Data::Error(m_plain.errorString());
+                gzip.feed(input.constData(), input.size(), m_plain.atEnd());
+            }
+            out.clear();
+            gzip.inflateInto(out, kInflateChunk);
+            if (m_inflated.write(out) != out.size())
+                throw Data::Error(
+                    QStringLiteral("cannot write %1: %2").arg(m_inflated.fileName(), m_inflated.errorString()));
+            written += quint64(out.size());
+        }
+    } catch (const Data::Error &e) {
+        throw Data::Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }
+    m_inflated.flush();
+    if (written < needed) {
+        for (const Place &p : std::as_const(m_places))
+            if (p.offset + p.size > written)
+                throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data")
+                                      .arg(path, QString::fromUtf8(p.word)));
+    }
+    m_data = &m_inflated;
+}
+
+QString StarDictSource::markup(const Place &place) {
+    const QString word = QString::fromUtf8(place.word);
+    if (!m_data->seek(qint64(place.offset)))
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(m_dataPath, m_data->errorString()));
+    const QByteArray bytes = m_data->read(place.size);
+    if (bytes.size() != qsizetype(place.size))
+        throw Data::Error(QStringLiteral("%1: entry \"%2\" points past the end of the data").arg(m_dataPath, word));
+    return starDictToMarkup(word, starDictFields(bytes, m_sameTypes));
+}
+
+} // namespace
+
+QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report) {
+    StarDictSource source(dir, report);
+    QList<DictEntry> entries;
+    entries.reserve(source.places().size());
+    for (const Place &p : source.places())
+        entries.append({dictType, QString::fromUtf8(p.word), source.markup(p), {}});
     if (report)
-        report->notes.append(
-            QStringLiteral("%1: %2").arg(QFileInfo(ifoPath).fileName(), info.value(QStringLiteral("bookname"))));
+        report->notes.append(source.name());
     return entries;
+}
+
+struct StarDictPair::Impl {
+    std::unique_ptr<StarDictSource> source;
+    int dictType = 0;
+    // The places of each headword, headwords in the order of their first place: group g has the places
+    // order[start[g]] .. order[start[g + 1] - 1].
+    QList<qsizetype> order;
+    QList<qsizetype> start;
+    qsizetype next = 0;
+    DictReport report;
+};
+
+StarDictPair::StarDictPair(const QString &dir, int dictType) : d(std::make_unique<Impl>()) {
+    d->source = std::make_unique<StarDictSource>(dir, &d->report);
+    d->dictType = dictType;
+    const QList<Place> &places = d->source->places();
+    // Headwords as mergeEntries makes them: trimmed, over-long ones left out, duplicates joined in order.
+    QHash<QByteArray, qsizetype> groupOf;
+    QList<qsizetype> group(places.size(), -1);
+    QList<qsizetype> sizes;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QByteArray &word = places[i].word;
+        if (word.isEmpty()) {
+            ++d->report.empty;
+            continue;
+        }
+        if (QString::fromUtf8(word).size() > kMaxHeadword) {
+            ++d->report.tooLong;
+            continue;
+        }
+        auto it = groupOf.constFind(word);
+        if (it == groupOf.constEnd()) {
+            it = groupOf.insert(word, sizes.size());
+            sizes.append(0);
+        } else {
+            ++d->report.merged;
+        }
+        group[i] = *it;
+        ++sizes[*it];
+    }
+    groupOf.clear();
+    d->start.resize(sizes.size() + 1);
+    d->start[0] = 0;
+    for (qsizetype g = 0; g < sizes.size(); ++g)
+        d->start[g + 1] = d->start[g] + sizes[g];
+    QList<qsizetype> fill = d->start;
+    d->order.resize(d->start.last());
+    for (qsizetype i = 0; i < places.size(); ++i)
+        if (group[i] >= 0)
+            d->order[fill[group[i]]++] = i;
+}
+
+StarDictPair::~StarDictPair() = default;
+
+qsizetype StarDictPair::headwords() const {
+    return d->start.size() - 1;
+}
+
+const DictReport &StarDictPair::report() const {
+    return d->report;
+}
+
+QString StarDictPair::name() const {
+    return d->source->name();
+}
+
+bool StarDictPair::next(DictEntry &entry) {
+    const QList<Place> &places = d->source->places();
+    while (d->next + 1 < d->start.size()) {
+        const qsizetype g = d->next++;
+        QString content;
+        for (qsizetype k = d->start[g]; k < d->start[g + 1]; ++k) {
+            const QString part = d->source->markup(places[d->order[k]]);
+            if (part.trimmed().isEmpty()) {
+                ++d->report.empty;
+                continue;
+            }
+            if (!content.isEmpty())
+                content += kLineBreak;
+            content += part;
+        }
+        if (content.isEmpty())
+            continue;
+        const QString word = QString::fromUtf8(places[d->order[d->start[g]]].word);
+        entry.dictType = d->dictType;
+        entry.content = content.startsWith(QLatin1String("<h1")) ? content : headwordLine(word) + kLineBreak + content;
+        entry.content2.clear();
+        entry.wordName = word;
+        return true;
+    }
+    return false;
+}
+
+void StarDictPair::forEachEntry(const std::function<void(const DictEntry &)> &visit) {
+    DictEntry e;
+    e.dictType = d->dictType;
+    for (const Place &p : d->source->places()) {
+        e.wordName = QString::fromUtf8(p.word);
+        e.content = d->source->markup(p);
+        visit(e);
+    }
 }
 
 } // namespace Data::Import
