@@ -752,6 +752,58 @@ ScriptureRows readScriptureIndex(const QString &path) {
     return data;
 }
 
+QList<SuttaRow> readVietnameseTexts(const QString &path) {
+    QList<SuttaRow> rows;
+    try {
+        Fb::prepareEnvironment();
+        Fb::Database db;
+        db.attach(connectParams(path));
+        Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
+        tr.start();
+        Fb::Statement st(db, tr);
+        st.prepare(QStringLiteral("select ID_NIC, ID_NIK, NAME_NIC_VIE, NAME_NIC_PAL, CONTENT_VIE, CONTENT_VIE_OTHER "
+                                  "from NIKAYA_CONTENT where CONTENT_VIE is not null or CONTENT_VIE_OTHER is not null "
+                                  "order by ID_NIC"));
+        st.execute();
+        QHash<int, qsizetype> rowOf;
+        while (st.fetch()) {
+            SuttaRow r;
+            r.idNic = int(st.asInt(QStringLiteral("ID_NIC")));
+            r.idNik = int(st.asInt(QStringLiteral("ID_NIK")));
+            r.nameVie = st.asString(QStringLiteral("NAME_NIC_VIE"));
+            r.namePal = st.asString(QStringLiteral("NAME_NIC_PAL"));
+            if (!st.isNull(QStringLiteral("CONTENT_VIE")))
+                r.contentVie = st.asBytes(QStringLiteral("CONTENT_VIE"));
+            if (!st.isNull(QStringLiteral("CONTENT_VIE_OTHER")))
+                r.contentVieOther = st.asBytes(QStringLiteral("CONTENT_VIE_OTHER"));
+            rowOf.insert(r.idNic, rows.size());
+            rows << r;
+        }
+        Fb::Statement hasUids(db, tr);
+        hasUids.prepare(
+            QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'NIKAYA_TEXT_UID'"));
+        hasUids.execute();
+        if (hasUids.fetch() && hasUids.asInt(QStringLiteral("N")) > 0) {
+            hasUids.close();
+            Fb::Statement uids(db, tr);
+            uids.prepare(QStringLiteral("select UID, ID_NIC from NIKAYA_TEXT_UID order by ID_NIC, UID"));
+            uids.execute();
+            while (uids.fetch()) {
+                const auto row = rowOf.constFind(int(uids.asInt(QStringLiteral("ID_NIC"))));
+                if (row != rowOf.cend())
+                    rows[*row].uids << uids.asString(QStringLiteral("UID"));
+            }
+        }
+        tr.commit();
+        db.detach();
+    } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(path);
+        throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+    return rows;
+}
+
 ScriptureRows readPreviousIndex(const QString &path, QStringList *warnings) {
     if (!QFile::exists(path))
         return {};

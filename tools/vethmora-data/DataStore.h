@@ -116,6 +116,10 @@ QString inflectionKey(const QString &form);
 // Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).
 ScriptureRows readScriptureIndex(const QString &path);
 
+// The rows of an existing NIKAYA.FDB that hold a Vietnamese text (CONTENT_VIE or CONTENT_VIE_OTHER not null): their
+// number, collection, Vietnamese and Pali names, those texts (null where null) and text ids.
+QList<SuttaRow> readVietnameseTexts(const QString &path);
+
 // The index of the NIKAYA.FDB a command is about to replace: empty when there is none; a file that cannot
 // be read gives an empty index and a warning (the user database's names then stand for it).
 ScriptureRows readPreviousIndex(const QString &path, QStringList *warnings = nullptr);

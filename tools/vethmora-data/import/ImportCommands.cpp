@@ -21,6 +21,50 @@ namespace Data::Import {
 
 namespace {
 
+// Vietnamese texts of the file being replaced that the new texts have none for (a reader's own translation, put
+// in with import-translation) stay on their rows when the rows hold the same texts; the names of what cannot stay
+// are returned. The sample's texts are not kept: they are no translation.
+QStringList keepVietnameseTexts(const QList<SuttaRow> &previous, ScriptureRows &next, int *kept) {
+    QHash<QString, SuttaRow *> byTexts;
+    const auto textsOf = [](QStringList uids) {
+        std::sort(uids.begin(), uids.end());
+        return uids.join(QLatin1Char(' '));
+    };
+    for (SuttaRow &r : next.suttas)
+        byTexts.insert(textsOf(r.uids), &r);
+    QStringList lost;
+    for (const SuttaRow &old : previous) {
+        if (old.uids.isEmpty() || old.uids.first().startsWith(QLatin1String("sample:")))
+            continue;
+        SuttaRow *now = byTexts.value(textsOf(old.uids));
+        if (now && now->idNic != old.idNic)
+            now = nullptr; // the numbers stay with the texts; another number is another row
+        bool keptHere = false;
+        if (!old.contentVie.isNull() && (!now || now->contentVie.isNull())) {
+            if (now) {
+                now->contentVie = old.contentVie;
+                if (old.nameVie.trimmed() != old.namePal.trimmed())
+                    now->nameVie = old.nameVie;
+                keptHere = true;
+            } else {
+                lost << QStringLiteral("%1 (%2)").arg(old.idNic).arg(old.uids.join(QStringLiteral(", ")));
+            }
+        }
+        if (!old.contentVieOther.isNull() && (!now || now->contentVieOther.isNull())) {
+            if (now) {
+                now->contentVieOther = old.contentVieOther;
+                keptHere = true;
+            } else {
+                lost << QStringLiteral("%1 (%2)").arg(old.idNic).arg(old.uids.join(QStringLiteral(", ")));
+            }
+        }
+        if (keptHere)
+            ++*kept;
+    }
+    lost.removeDuplicates();
+    return lost;
+}
+
 void importScripture(const QString &bilaraDir, const QString &outDir, bool force, QTextStream &out,
                      const Progress &progress) {
     QElapsedTimer timer;
@@ -37,7 +81,7 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
         for (const QString &uid : r.uids)
             options.previousNumbers.insert(uid, r.idNic);
     BilaraReport report;
-    const ScriptureRows s = readBilara(bilaraDir, options, &report, progress);
+    ScriptureRows s = readBilara(bilaraDir, options, &report, progress);
     out << QStringLiteral("Read %1 texts in %2 s: ").arg(report.texts).arg(timer.elapsed() / 1000.0, 0, 'f', 1);
     QStringList parts;
     for (auto it = report.rowsPerCollection.cbegin(); it != report.rowsPerCollection.cend(); ++it)
@@ -64,6 +108,17 @@ void importScripture(const QString &bilaraDir, const QString &outDir, bool force
             kept += options.previousNumbers.value(r.uids.value(0)) == r.idNic ? 1 : 0;
         out << QStringLiteral("%1 of %2 rows keep the numbers their texts had").arg(kept).arg(s.suttas.size())
             << Qt::endl;
+    }
+    if (!previous.suttas.isEmpty()) {
+        int kept = 0;
+        const QStringList lost = keepVietnameseTexts(readVietnameseTexts(nikaya), s, &kept);
+        if (kept)
+            out << QStringLiteral("%1 rows keep the Vietnamese texts they had and the new texts lack").arg(kept)
+                << Qt::endl;
+        if (!lost.isEmpty())
+            out << "warning: the Vietnamese texts of these rows cannot stay, their texts now lie elsewhere (import "
+                   "them again with import-translation): "
+                << lost.join(QStringLiteral("; ")) << Qt::endl;
     }
     const QList<MovedUserRow> moved = checkUserRows(client, previous, s, force);
     QDir().mkpath(outDir);
