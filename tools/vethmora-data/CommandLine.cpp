@@ -157,7 +157,7 @@ const QList<Command> &commandTable() {
          2,
          {QStringLiteral("--collection")},
          {},
-         false,
+         true, // the folder holds a reader's own text now: a rebuild must not put the sample back over it
          runImportTranslation},
         {"import-all",
          "[CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--force]",

@@ -1,5 +1,6 @@
 // A reader's own translation, one file per sutta, into the scripture database.
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Translation.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
@@ -94,6 +95,7 @@ private slots:
     void pages();
     void importsThreeFormats();
     void secondTranslationKeepsTheName();
+    void rebuildKeepsTheTranslation();
     void refusesBadFiles_data();
     void refusesBadFiles();
     void placesRangeNames();
@@ -279,6 +281,23 @@ void TestTranslation::secondTranslationKeepsTheName() {
                             out, err, [](const QString &, qint64, qint64) {}),
              1);
     QCOMPARE(sutta(dir.path(), QStringLiteral("mn10")).vie, before.vie);
+}
+
+// The build writes the sample into its folder unless the folder holds imported data: a translation is such data.
+void TestTranslation::rebuildKeepsTheTranslation() {
+    QTemporaryDir dir;
+    QString log;
+    QTextStream out(&log);
+    runSample(dir.path(), {}, out);
+    QVERIFY2(importFolder(kFixture, dir.path()).code == 0, qPrintable(log));
+    const SuttaText imported = sutta(dir.path(), QStringLiteral("mn10"));
+    QVERIFY(imported.vie.contains("<strong>Chánh niệm</strong>"));
+    QString errText;
+    QTextStream err(&errText);
+    QCOMPARE(runCommandLine({QStringLiteral("sample"), dir.path(), QStringLiteral("--unless-imported")}, out, err,
+                            [](const QString &, qint64, qint64) {}),
+             0);
+    QCOMPARE(sutta(dir.path(), QStringLiteral("mn10")).vie, imported.vie);
 }
 
 void TestTranslation::refusesBadFiles_data() {
