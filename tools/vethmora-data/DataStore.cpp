@@ -542,6 +542,12 @@ QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &e
             insert.setParam(QStringLiteral("C2"), e.content2.isEmpty() ? QVariant() : QVariant(e.content2));
             insert.execute();
             ++written[e.dictType];
+            // The engine holds what a transaction wrote until it ends; the file is new and replaces the old one only
+            // when complete, so it is written in steps.
+            if (done % 10000 == 9999) {
+                tr.commit();
+                tr.start();
+            }
             if (++done % 500 == 0 || done == total)
                 report(progress, QStringLiteral("dictionary"), done, std::max(total, done));
         };
