@@ -148,10 +148,15 @@ void TestImportCorpus::dictionary() {
     const QString dpd = findDpdPackages(QStringLiteral(VETHMORA_SOURCE_DIR "/node_modules"));
     DictionaryImport import = readDictionarySources({corpusDir() + QStringLiteral("/stardict"), dpd});
     QVERIFY2(import.refused.isEmpty(), qPrintable(import.refused.join(QLatin1Char('\n'))));
+    // StarDict pairs are read entry by entry as they are written; what they hold is known from their index.
+    const auto headwords = [&](int pair) {
+        return import.streamed.contains(pair) ? import.streamed.value(pair)->headwords()
+                                              : qsizetype(import.pairs.value(pair).size());
+    };
     for (const int pair : {1, 2, 3, 4})
-        QVERIFY2(!import.pairs.value(pair).isEmpty(), qPrintable(QString::number(pair)));
-    QVERIFY(import.pairs.value(2).size() > 40000);
-    QVERIFY(import.pairs.value(3).size() > 45000);
+        QVERIFY2(headwords(pair) > 0, qPrintable(QString::number(pair)));
+    QVERIFY(headwords(2) > 40000);
+    QVERIFY(headwords(3) > 45000);
     if (!dpd.isEmpty()) {
         QVERIFY(import.pairs.value(8).size() > 40000);
         QVERIFY(import.pairs.value(7).size() > 10000);
