@@ -686,6 +686,8 @@ QList<InflectionRow> DictionaryReader::inflections() {
 }
 
 bool DictionaryReader::next(DictEntry &entry) {
+    if (!d->words)
+        return false;
     try {
         while (true) {
             if (d->pair >= 0 && d->words->fetch()) {
@@ -695,8 +697,14 @@ bool DictionaryReader::next(DictEntry &entry) {
                 entry.content2 = d->words->asString(QStringLiteral("WORD_CONTENT_2"));
                 return true;
             }
-            if (d->pair + 1 >= d->pairs.size())
+            if (d->pair + 1 >= d->pairs.size()) {
+                // Read to the end: the file is let go, so that it can be replaced.
+                d->words.reset();
+                if (d->tr && d->tr->isActive())
+                    d->tr->commit();
+                d->db.detach();
                 return false;
+            }
             d->words->setParam(QStringLiteral("T"), d->pairs[++d->pair]);
             d->words->execute();
         }

@@ -102,7 +102,8 @@ public:
     const QMap<int, qint64> &counts() const; // entries per pair, of the pairs asked for
     qint64 otherRows() const;                // entries of pair codes outside 1-8, which the file should not hold
     QList<InflectionRow> inflections();      // none in files written before forms were kept
-    bool next(DictEntry &entry);             // the next entry of the pairs asked for; false when there is none
+    // The next entry of the pairs asked for; false when there is none, and the file is closed then.
+    bool next(DictEntry &entry);
 
 private:
     struct Impl;
