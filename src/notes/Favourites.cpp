@@ -2,6 +2,7 @@
 
 #include "app/Logging.h"
 #include "dmClients.h"
+#include "scripture/TextCut.h"
 
 namespace Notes {
 
@@ -44,9 +45,9 @@ int toggleFavourite(TfrmClientsDM &clients, const Reader::ContentRow &sutta) {
         row.found = true;
         row.nikSut = sutta.idNik;
         row.nicSut = sutta.idNic;
-        row.nameVie = sutta.nameVie.left(127);
-        row.namePal = sutta.namePal.left(127);
-        row.nameEng = sutta.nameEng.left(127);
+        row.nameVie = Scripture::cutAtCharacter(sutta.nameVie, Scripture::kNameLength);
+        row.namePal = Scripture::cutAtCharacter(sutta.namePal, Scripture::kNameLength);
+        row.nameEng = Scripture::cutAtCharacter(sutta.nameEng, Scripture::kNameLength);
         row.favouriteSut = 1;
         clients.qryFavSuttaInsert(row);
         return row.favouriteSut;

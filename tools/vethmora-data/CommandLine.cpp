@@ -129,7 +129,8 @@ const QList<Command> &commandTable() {
          runImportBilara},
         {"import-dpd",
          "[NODE_MODULES] [--dpd NODE_MODULES]",
-         "PALIDICT.FDB: pairs 8 and 7 from the Digital Pali Dictionary packages, other pairs from the sample.",
+         "PALIDICT.FDB: pairs 8 and 7 and the inflected forms from the Digital Pali Dictionary packages; the other\n"
+         "pairs keep what the file holds (the sample's entries when there is no file yet).",
          0,
          1,
          {QStringLiteral("--dpd")},
@@ -138,7 +139,8 @@ const QList<Command> &commandTable() {
          runImportDpd},
         {"import-stardict",
          "PAIR DIR",
-         "PALIDICT.FDB: pair PAIR (1-8) from a StarDict dictionary, other pairs from the sample.",
+         "PALIDICT.FDB: pair PAIR (1-8) from a StarDict dictionary (one .ifo with its .idx and .dict or .dict.dz);\n"
+         "the other pairs and the inflected forms keep what the file holds (the sample's when there is none yet).",
          2,
          2,
          {},
@@ -155,11 +157,12 @@ const QList<Command> &commandTable() {
          2,
          {QStringLiteral("--collection")},
          {},
-         false,
+         true, // the folder holds a reader's own text now: a rebuild must not put the sample back over it
          runImportTranslation},
         {"import-all",
          "[CORPUS] [--bilara DIR] [--stardict DIR] [--dpd NODE_MODULES] [--force]",
-         "All three files from CORPUS (bilara-data/, stardict/; default ../shared/corpus) and the DPD packages.",
+         "All three files from CORPUS (bilara-data/, stardict/; default ../shared/corpus) and the DPD packages.\n"
+         "Dictionary pairs without a source (or whose source is refused) keep what PALIDICT.FDB holds.",
          0,
          1,
          {QStringLiteral("--bilara"), QStringLiteral("--stardict"), QStringLiteral("--dpd")},
@@ -225,7 +228,9 @@ QString usage() {
     }
     text += QStringLiteral("\nFiles a running program holds are never touched. A change that would leave a favourite "
                            "or a\nhighlight on another text (or on none) is listed and refused; --force goes ahead "
-                           "all the same.\n");
+                           "all the same.\nExit status: 0 done, 1 failed (what it was writing is left as it was), 2 "
+                           "wrong arguments, 3 done\n"
+                           "without the sources it listed as refused.\n");
     return text;
 }
 
@@ -251,7 +256,7 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
         err << "\nvethmora-data: " << e.message() << Qt::endl;
         return 1;
     }
-    if (code == 0 && command->marksImported)
+    if ((code == 0 || code == Import::kExitIncomplete) && command->marksImported)
         writeImportMarker(args.out, arguments);
     return code;
 }

@@ -1,11 +1,15 @@
 #include "DataCheck.h"
 
+#include "scripture/TextCut.h"
+
 #include <QHash>
 #include <QSet>
 
 namespace Data {
 
 namespace {
+
+using ::Scripture::kNameLength;
 
 QString nodeKey(int nik, int nit) {
     return QString::number(nik) + QString::number(nit);
@@ -102,8 +106,8 @@ QStringList checkScripture(const ScriptureRows &data) {
         if (!nodes.contains({r.idNik, r.idNit}))
             problems << describe(r) +
                             QStringLiteral(": its node %1 does not exist in collection %2").arg(r.idNit).arg(r.idNik);
-        if (r.nameVie.size() > 127 || r.namePal.size() > 127 || r.nameEng.size() > 127)
-            problems << describe(r) + QStringLiteral(": a name is longer than 127 characters");
+        if (r.nameVie.size() > kNameLength || r.namePal.size() > kNameLength || r.nameEng.size() > kNameLength)
+            problems << describe(r) + QStringLiteral(": a name is longer than %1 characters").arg(kNameLength);
         const QString key = QString::number(r.idNic) + nodeKey(r.idNik, r.idNit);
         auto &inCollection = keys[r.idNik];
         if (inCollection.contains(key))
@@ -111,8 +115,8 @@ QStringList checkScripture(const ScriptureRows &data) {
         inCollection.insert(key, describe(r));
     }
     for (const TreeRow &r : data.tree)
-        if (r.nameVie.size() > 127 || r.namePal.size() > 127 || r.nameEng.size() > 127)
-            problems << describe(r) + QStringLiteral(": a name is longer than 127 characters");
+        if (r.nameVie.size() > kNameLength || r.namePal.size() > kNameLength || r.nameEng.size() > kNameLength)
+            problems << describe(r) + QStringLiteral(": a name is longer than %1 characters").arg(kNameLength);
 
     if (!data.verses.isEmpty()) {
         QSet<int> numbers;

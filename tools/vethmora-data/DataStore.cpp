@@ -5,6 +5,7 @@
 #include "SqlScript.h"
 #include "firebird/Firebird.h"
 #include "scripture/Scripture.h"
+#include "scripture/TextCut.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -462,10 +463,12 @@ int syncClientDatabase(const QString &path, const ScriptureRows &data, const Scr
                 continue;
             st->setParam(QStringLiteral("NIK"), r.idNik);
             st->setParam(QStringLiteral("NIC"), r.idNic);
-            st->setParam(QStringLiteral("VIE"), r.nameVie.left(127));
-            st->setParam(QStringLiteral("PAL"), r.namePal.left(127));
+            st->setParam(QStringLiteral("VIE"), ::Scripture::cutAtCharacter(r.nameVie, ::Scripture::kNameLength));
+            st->setParam(QStringLiteral("PAL"), ::Scripture::cutAtCharacter(r.namePal, ::Scripture::kNameLength));
             st->setParam(QStringLiteral("ENG"),
-                         r.nameEng.isNull() ? QVariant(QString()) : QVariant(r.nameEng.left(127)));
+                         r.nameEng.isNull()
+                             ? QVariant(QString())
+                             : QVariant(::Scripture::cutAtCharacter(r.nameEng, ::Scripture::kNameLength)));
             st->execute();
         }
         tr.commit();
@@ -484,34 +487,53 @@ QString inflectionKey(const QString &form) {
     return key;
 }
 
-void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress,
-                     const QList<InflectionRow> &inflections) {
+namespace {
+
+QString dictionaryProblem(const DictEntry &e) {
+    if (e.dictType < 1 || e.dictType > 8)
+        return QStringLiteral("entry \"%1\": pair %2 is not 1 to 8").arg(e.wordName).arg(e.dictType);
+    if (e.wordName.trimmed().isEmpty())
+        return QStringLiteral("an entry of pair %1 has an empty headword").arg(e.dictType);
+    if (e.wordName.size() > 63)
+        return QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters")
+            .arg(e.wordName)
+            .arg(e.dictType);
+    return {};
+}
+
+Error unusableDictionary(const QStringList &problems) {
+    return Error(QStringLiteral("the dictionary data is not usable:\n  ") +
+                 problems.mid(0, 20).join(QStringLiteral("\n  ")));
+}
+
+} // namespace
+
+QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress,
+                                  const QList<InflectionRow> &inflections, const QList<EntryStream> &streams) {
     QStringList problems;
     QSet<QPair<int, QString>> seen;
     for (const DictEntry &e : entries) {
-        if (e.dictType < 1 || e.dictType > 8)
-            problems << QStringLiteral("entry \"%1\": pair %2 is not 1 to 8").arg(e.wordName).arg(e.dictType);
-        if (e.wordName.trimmed().isEmpty())
-            problems << QStringLiteral("an entry of pair %1 has an empty headword").arg(e.dictType);
-        if (e.wordName.size() > 63)
-            problems << QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters")
-                            .arg(e.wordName)
-                            .arg(e.dictType);
+        if (const QString problem = dictionaryProblem(e); !problem.isEmpty())
+            problems << problem;
         if (seen.contains({e.dictType, e.wordName}))
             problems << QStringLiteral("entry \"%1\" of pair %2: headword given twice").arg(e.wordName).arg(e.dictType);
         seen.insert({e.dictType, e.wordName});
     }
+    seen.clear();
     if (!problems.isEmpty())
-        throw Error(QStringLiteral("the dictionary data is not usable:\n  ") +
-                    problems.mid(0, 20).join(QStringLiteral("\n  ")));
+        throw unusableDictionary(problems);
 
+    QMap<int, qint64> written;
     buildReplacing(path, sqlDir() + QStringLiteral("/palidict.sql"), [&](Fb::Database &db, Fb::Transaction &tr) {
         Fb::Statement insert(db, tr);
         insert.prepare(QStringLiteral(
             "insert into DICT_WORDS (DICT_TYPE, WORD_NAME, WORD_KEY, SORT_KEY, WORD_CONTENT, WORD_CONTENT_2) "
             "values (:T, :W, :K, :S, :C, :C2)"));
+        qint64 total = entries.size();
+        for (const EntryStream &s : streams)
+            total += s.count;
         qint64 done = 0;
-        for (const DictEntry &e : entries) {
+        const auto write = [&](const DictEntry &e) {
             insert.setParam(QStringLiteral("T"), e.dictType);
             insert.setParam(QStringLiteral("W"), e.wordName);
             insert.setParam(QStringLiteral("K"), e.wordName.toUpper());
@@ -519,8 +541,30 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
             insert.setParam(QStringLiteral("C"), e.content);
             insert.setParam(QStringLiteral("C2"), e.content2.isEmpty() ? QVariant() : QVariant(e.content2));
             insert.execute();
-            if (++done % 500 == 0 || done == entries.size())
-                report(progress, QStringLiteral("dictionary"), done, entries.size());
+            ++written[e.dictType];
+            // The engine holds what a transaction wrote until it ends; the file is new and replaces the old one only
+            // when complete, so it is written in steps.
+            if (done % 10000 == 9999) {
+                tr.commit();
+                tr.start();
+            }
+            if (++done % 500 == 0 || done == total)
+                report(progress, QStringLiteral("dictionary"), done, std::max(total, done));
+        };
+        for (const DictEntry &e : entries)
+            write(e);
+        // Streamed entries are checked as they come; the pairs of one stream never meet those of another.
+        for (const EntryStream &s : streams) {
+            DictEntry e;
+            qint64 given = 0;
+            while (s.next(e)) {
+                if (const QString problem = dictionaryProblem(e); !problem.isEmpty())
+                    throw unusableDictionary({problem});
+                write(e);
+                ++given;
+            }
+            if (given == 0 && !s.refuseWhenEmpty.isEmpty())
+                throw Error(s.refuseWhenEmpty);
         }
         // The word lists in display order, narrow and stored in that order: a list is read by walking it.
         Fb::executeImmediate(db, tr,
@@ -534,14 +578,14 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
             QStringLiteral("insert into DICT_INFLECTIONS (FORM_KEY, WORD_NAME, WORD_RANK) values (:F, :W, :R)"));
         done = 0;
         // Two spellings of one form fold into one key; its first headwords keep their places.
-        QSet<QPair<QString, QString>> written;
+        QSet<QPair<QString, QString>> formsWritten;
         for (const InflectionRow &r : inflections) {
             const QString key = inflectionKey(r.form);
             if (key.isEmpty() || key.size() > 63 || r.wordName.isEmpty() || r.wordName.size() > 63)
                 continue;
-            if (written.contains({key, r.wordName}))
+            if (formsWritten.contains({key, r.wordName}))
                 continue;
-            written.insert({key, r.wordName});
+            formsWritten.insert({key, r.wordName});
             form.setParam(QStringLiteral("F"), key);
             form.setParam(QStringLiteral("W"), r.wordName);
             form.setParam(QStringLiteral("R"), r.rank);
@@ -550,6 +594,123 @@ void writeDictionary(const QString &path, const QList<DictEntry> &entries, const
                 report(progress, QStringLiteral("inflections"), done, inflections.size());
         }
     });
+    return written;
+}
+
+struct DictionaryReader::Impl {
+    Fb::Database db;
+    std::unique_ptr<Fb::Transaction> tr;
+    std::unique_ptr<Fb::Statement> words;
+    QList<int> pairs;
+    qsizetype pair = -1; // index into pairs of the open cursor
+    QMap<int, qint64> counts;
+    qint64 otherRows = 0;
+    QString path;
+
+    Error error(const Fb::Error &e) const {
+        if (isInUse(e))
+            return inUseError(path);
+        return Error(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), e.message()));
+    }
+};
+
+DictionaryReader::DictionaryReader(const QString &path, const QList<int> &pairs) : d(std::make_unique<Impl>()) {
+    d->path = path;
+    d->pairs = pairs;
+    try {
+        Fb::prepareEnvironment();
+        d->db.attach(connectParams(path));
+        d->tr = std::make_unique<Fb::Transaction>(d->db, Fb::Transaction::Access::ReadOnly);
+        d->tr->start();
+        Fb::Statement counts(d->db, *d->tr);
+        counts.prepare(QStringLiteral("select DICT_TYPE, count(*) N from DICT_WORDS group by DICT_TYPE"));
+        counts.execute();
+        while (counts.fetch()) {
+            const int pair = int(counts.asInt(QStringLiteral("DICT_TYPE")));
+            if (pair < 1 || pair > 8)
+                d->otherRows += counts.asInt(QStringLiteral("N"));
+            else if (pairs.contains(pair))
+                d->counts.insert(pair, counts.asInt(QStringLiteral("N")));
+        }
+        d->words = std::make_unique<Fb::Statement>(d->db, *d->tr);
+        d->words->prepare(QStringLiteral("select WORD_NAME, WORD_CONTENT, WORD_CONTENT_2 from DICT_WORDS "
+                                         "where DICT_TYPE = :T"));
+    } catch (const Fb::Error &e) {
+        throw d->error(e);
+    }
+}
+
+DictionaryReader::~DictionaryReader() {
+    try {
+        d->words.reset();
+        if (d->tr && d->tr->isActive())
+            d->tr->commit();
+        d->tr.reset();
+        d->db.detach();
+    } catch (const Fb::Error &) {
+        // Only read from: nothing to lose.
+    }
+}
+
+const QMap<int, qint64> &DictionaryReader::counts() const {
+    return d->counts;
+}
+
+qint64 DictionaryReader::otherRows() const {
+    return d->otherRows;
+}
+
+QList<InflectionRow> DictionaryReader::inflections() {
+    QList<InflectionRow> rows;
+    try {
+        // Files written before inflected forms were kept have no such table.
+        Fb::Statement has(d->db, *d->tr);
+        has.prepare(
+            QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'DICT_INFLECTIONS'"));
+        has.execute();
+        const bool present = has.fetch() && has.asInt(QStringLiteral("N")) > 0;
+        has.close();
+        if (!present)
+            return rows;
+        Fb::Statement forms(d->db, *d->tr);
+        forms.prepare(
+            QStringLiteral("select FORM_KEY, WORD_NAME, WORD_RANK from DICT_INFLECTIONS order by FORM_KEY, WORD_RANK"));
+        forms.execute();
+        while (forms.fetch())
+            rows.append({forms.asString(QStringLiteral("FORM_KEY")), forms.asString(QStringLiteral("WORD_NAME")),
+                         int(forms.asInt(QStringLiteral("WORD_RANK")))});
+    } catch (const Fb::Error &e) {
+        throw d->error(e);
+    }
+    return rows;
+}
+
+bool DictionaryReader::next(DictEntry &entry) {
+    if (!d->words)
+        return false;
+    try {
+        while (true) {
+            if (d->pair >= 0 && d->words->fetch()) {
+                entry.dictType = d->pairs[d->pair];
+                entry.wordName = d->words->asString(QStringLiteral("WORD_NAME"));
+                entry.content = d->words->asString(QStringLiteral("WORD_CONTENT"));
+                entry.content2 = d->words->asString(QStringLiteral("WORD_CONTENT_2"));
+                return true;
+            }
+            if (d->pair + 1 >= d->pairs.size()) {
+                // Read to the end: the file is let go, so that it can be replaced.
+                d->words.reset();
+                if (d->tr && d->tr->isActive())
+                    d->tr->commit();
+                d->db.detach();
+                return false;
+            }
+            d->words->setParam(QStringLiteral("T"), d->pairs[++d->pair]);
+            d->words->execute();
+        }
+    } catch (const Fb::Error &e) {
+        throw d->error(e);
+    }
 }
 
 ScriptureRows readScriptureIndex(const QString &path) {
@@ -603,6 +764,58 @@ ScriptureRows readScriptureIndex(const QString &path) {
         throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     return data;
+}
+
+QList<SuttaRow> readVietnameseTexts(const QString &path) {
+    QList<SuttaRow> rows;
+    try {
+        Fb::prepareEnvironment();
+        Fb::Database db;
+        db.attach(connectParams(path));
+        Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
+        tr.start();
+        Fb::Statement st(db, tr);
+        st.prepare(QStringLiteral("select ID_NIC, ID_NIK, NAME_NIC_VIE, NAME_NIC_PAL, CONTENT_VIE, CONTENT_VIE_OTHER "
+                                  "from NIKAYA_CONTENT where CONTENT_VIE is not null or CONTENT_VIE_OTHER is not null "
+                                  "order by ID_NIC"));
+        st.execute();
+        QHash<int, qsizetype> rowOf;
+        while (st.fetch()) {
+            SuttaRow r;
+            r.idNic = int(st.asInt(QStringLiteral("ID_NIC")));
+            r.idNik = int(st.asInt(QStringLiteral("ID_NIK")));
+            r.nameVie = st.asString(QStringLiteral("NAME_NIC_VIE"));
+            r.namePal = st.asString(QStringLiteral("NAME_NIC_PAL"));
+            if (!st.isNull(QStringLiteral("CONTENT_VIE")))
+                r.contentVie = st.asBytes(QStringLiteral("CONTENT_VIE"));
+            if (!st.isNull(QStringLiteral("CONTENT_VIE_OTHER")))
+                r.contentVieOther = st.asBytes(QStringLiteral("CONTENT_VIE_OTHER"));
+            rowOf.insert(r.idNic, rows.size());
+            rows << r;
+        }
+        Fb::Statement hasUids(db, tr);
+        hasUids.prepare(
+            QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'NIKAYA_TEXT_UID'"));
+        hasUids.execute();
+        if (hasUids.fetch() && hasUids.asInt(QStringLiteral("N")) > 0) {
+            hasUids.close();
+            Fb::Statement uids(db, tr);
+            uids.prepare(QStringLiteral("select UID, ID_NIC from NIKAYA_TEXT_UID order by ID_NIC, UID"));
+            uids.execute();
+            while (uids.fetch()) {
+                const auto row = rowOf.constFind(int(uids.asInt(QStringLiteral("ID_NIC"))));
+                if (row != rowOf.cend())
+                    rows[*row].uids << uids.asString(QStringLiteral("UID"));
+            }
+        }
+        tr.commit();
+        db.detach();
+    } catch (const Fb::Error &e) {
+        if (isInUse(e))
+            throw inUseError(path);
+        throw Error(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+    return rows;
 }
 
 ScriptureRows readPreviousIndex(const QString &path, QStringList *warnings) {

@@ -5,6 +5,7 @@
 #include "common/Error.h"
 #include "firebird/Firebird.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -73,11 +74,41 @@ QString describeMovedRows(const QList<MovedUserRow> &rows);
 int syncClientDatabase(const QString &path, const ScriptureRows &data, const ScriptureRows &previous = {},
                        bool force = false);
 
-// Builds PALIDICT.FDB from the entries (sort keys by each pair's headword language) and the inflected Pali forms
-// as a read-only database, replacing the old file only on success. Entries with an empty or over-long headword are
-// refused by name; forms or headwords over 63 characters are left out.
-void writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {},
-                     const QList<InflectionRow> &inflections = {});
+// Entries handed over one at a time, for what is too large to hold: next fills the entry and says whether there
+// was one. count is what to expect (for the progress). A stream that gives no entry at all fails the write with
+// refuseWhenEmpty, unless that is empty.
+struct EntryStream {
+    std::function<bool(DictEntry &)> next;
+    qint64 count = 0;
+    QString refuseWhenEmpty;
+};
+
+// Builds PALIDICT.FDB from the entries, then those of the streams (sort keys by each pair's headword language), and
+// the inflected Pali forms, as a read-only database, replacing the old file only on success. Entries with an empty
+// or over-long headword are refused by name; forms or headwords over 63 characters are left out. Returns the
+// entries written per pair.
+QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {},
+                                  const QList<InflectionRow> &inflections = {}, const QList<EntryStream> &streams = {});
+
+// The entries of some pairs of an existing PALIDICT.FDB, read one at a time as stored (WORD_CONTENT_2 empty where
+// it is null), and its inflected forms. Throws Data::Error when the file cannot be read.
+class DictionaryReader {
+public:
+    DictionaryReader(const QString &path, const QList<int> &pairs);
+    ~DictionaryReader();
+    DictionaryReader(const DictionaryReader &) = delete;
+    DictionaryReader &operator=(const DictionaryReader &) = delete;
+
+    const QMap<int, qint64> &counts() const; // entries per pair, of the pairs asked for
+    qint64 otherRows() const;                // entries of pair codes outside 1-8, which the file should not hold
+    QList<InflectionRow> inflections();      // none in files written before forms were kept
+    // The next entry of the pairs asked for; false when there is none, and the file is closed then.
+    bool next(DictEntry &entry);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // The key an inflected form is stored and looked up under: NFC, lower case, the niggahita written "ṁ" whichever
 // of its two spellings ("ṁ", "ṃ") the text uses.
@@ -85,6 +116,10 @@ QString inflectionKey(const QString &form);
 
 // Reads the suttas' identities, names and text ids back from an existing NIKAYA.FDB (no content blobs).
 ScriptureRows readScriptureIndex(const QString &path);
+
+// The rows of an existing NIKAYA.FDB that hold a Vietnamese text (CONTENT_VIE or CONTENT_VIE_OTHER not null): their
+// number, collection, Vietnamese and Pali names, those texts (null where null) and text ids.
+QList<SuttaRow> readVietnameseTexts(const QString &path);
 
 // The index of the NIKAYA.FDB a command is about to replace: empty when there is none; a file that cannot
 // be read gives an empty index and a warning (the user database's names then stand for it).

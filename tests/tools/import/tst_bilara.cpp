@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Data;
 using namespace Data::Import;
 
@@ -73,6 +77,7 @@ private slots:
     void sanitizerKeepsOnlyPageMarkup_data();
     void sanitizerKeepsOnlyPageMarkup();
     void poisonedTemplatesAndSegmentsKeepOnlyText();
+    void refusesAFifoInsteadOfWaiting();
 };
 
 void TestBilara::flatJsonKeepsOrderAndEscapes() {
@@ -376,6 +381,26 @@ void TestBilara::poisonedTemplatesAndSegmentsKeepOnlyText() {
     QVERIFY(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
     QVERIFY(page.contains("<a href=\"#dn1:1.1\">back</a>"));
     QVERIFY(page.contains("<h1 class=\"sutta-title\"><span data-seg=\"dn1:0.1\">Brahmajālasutta</span></h1>"));
+}
+
+// A data file that is a FIFO (nothing ever writes to it) is refused at once instead of holding the import.
+void TestBilara::refusesAFifoInsteadOfWaiting() {
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeJson(dir.filePath("root/pli/ms/sutta/dn/dn1_root-pli-ms.json"), {{"dn1:0.1", "Brahmajālasutta"}});
+    QDir().mkpath(dir.filePath("html/pli/ms/sutta/dn"));
+    const QString fifo = dir.filePath("html/pli/ms/sutta/dn/dn1_html.json");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        readBilara(dir.path());
+        QFAIL("a FIFO was read");
+    } catch (const Data::Error &e) {
+        QVERIFY2(e.message().contains(QLatin1String("not a regular file")), qPrintable(e.message()));
+    }
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBilara)

@@ -35,6 +35,8 @@ private slots:
     void readsFixture();
     void readsSixtyFourBitIndexAndTypedFields();
     void refusesBrokenFiles();
+    void keepsOnlyStylesInTheFlow_data();
+    void keepsOnlyStylesInTheFlow();
     void plainTextToMarkup_data();
     void plainTextToMarkup();
     void meaningHeadwords_data();
@@ -115,7 +117,59 @@ void TestDictionaries::refusesBrokenFiles() {
     QVERIFY_THROWS_EXCEPTION(Data::Error, readStarDict(dir.path(), 2));
     writeFile(dir.filePath(QStringLiteral("t.idx")), QByteArray("w") + '\0' + QByteArray(3, '\0')); // cut short
     QVERIFY_THROWS_EXCEPTION(Data::Error, readStarDict(dir.path(), 2));
-    QVERIFY_THROWS_EXCEPTION(Data::Error, gunzip("not gzip at all"));
+    QVERIFY_THROWS_EXCEPTION(Data::Error, gunzip("not gzip at all", 1 << 20));
+}
+
+void TestDictionaries::keepsOnlyStylesInTheFlow_data() {
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("kept"); // the style attribute the entry keeps; empty: none
+    QTest::newRow("a black cover over the view")
+        << QByteArray("position: fixed; top: 0; left: 0; width: 100vw; height: 100vh; background: black; z-index: 9")
+        << QByteArray("background: black");
+    QTest::newRow("absolute, with a colour") << QByteArray("position:absolute;color:red") << QByteArray("color: red");
+    QTest::newRow("sticky") << QByteArray("position: sticky; top: 0") << QByteArray();
+    QTest::newRow("stacking") << QByteArray("z-index: 2147483647") << QByteArray();
+    QTest::newRow("transform") << QByteArray("transform: translate(-50%, -50%) scale(50)") << QByteArray();
+    QTest::newRow("negative margin") << QByteArray("margin-top: -2000px") << QByteArray();
+    QTest::newRow("negative margin in a shorthand") << QByteArray("margin: 0 -1em") << QByteArray();
+    QTest::newRow("negative indent") << QByteArray("text-indent: -9999px") << QByteArray();
+    QTest::newRow("wider than the view") << QByteArray("width: 5000px") << QByteArray();
+    QTest::newRow("view units") << QByteArray("min-height: 100vh") << QByteArray();
+    QTest::newRow("computed size") << QByteArray("width: calc(100vw + 1px)") << QByteArray();
+    QTest::newRow("huge letters") << QByteArray("font-size: 60em") << QByteArray();
+    QTest::newRow("huge lines") << QByteArray("line-height: 900px") << QByteArray();
+    QTest::newRow("shadow over the page") << QByteArray("box-shadow: 0 0 0 9999px black") << QByteArray();
+    QTest::newRow("outline over the page") << QByteArray("outline: 9999px solid black") << QByteArray();
+    QTest::newRow("thick border") << QByteArray("border: 3000px solid black") << QByteArray();
+    QTest::newRow("float") << QByteArray("float: left") << QByteArray();
+    QTest::newRow("inset and clip") << QByteArray("inset: 0; clip-path: inset(0)") << QByteArray();
+    QTest::newRow("hidden") << QByteArray("display: none; visibility: hidden; opacity: 0") << QByteArray();
+    QTest::newRow("text styles stay") << QByteArray("Color: RED !important; font-weight: bold; font-style: italic")
+                                      << QByteArray("color: RED; font-weight: bold; font-style: italic");
+    QTest::newRow("small spacing and borders stay")
+        << QByteArray("margin: 0 auto; padding: 0.5em 1em; border: 1px solid #ccc; text-align: center")
+        << QByteArray("margin: 0 auto; padding: 0.5em 1em; border: 1px solid #ccc; text-align: center");
+}
+
+// Through the reader of a StarDict entry in HTML, as a dictionary brings it.
+void TestDictionaries::keepsOnlyStylesInTheFlow() {
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, kept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray data = "<div style=\"" + style + "\">t</div>";
+    QByteArray idx = QByteArray("w") + '\0';
+    char buf[8];
+    qToBigEndian<quint32>(0, buf);
+    qToBigEndian<quint32>(quint32(data.size()), buf + 4);
+    idx.append(buf, 8);
+    writeFile(dir.filePath(QStringLiteral("t.ifo")), "StarDict's dict ifo file\nsametypesequence=h\n");
+    writeFile(dir.filePath(QStringLiteral("t.idx")), idx);
+    writeFile(dir.filePath(QStringLiteral("t.dict")), data);
+    const QList<DictEntry> entries = readStarDict(dir.path(), PaliVietnamese);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].content.toUtf8(),
+             kept.isEmpty() ? QByteArray("<div>t</div>") : "<div style=\"" + kept + "\">t</div>");
 }
 
 void TestDictionaries::plainTextToMarkup_data() {

@@ -146,21 +146,27 @@ void TestImportCorpus::scripture() {
 
 void TestImportCorpus::dictionary() {
     const QString dpd = findDpdPackages(QStringLiteral(VETHMORA_SOURCE_DIR "/node_modules"));
-    QStringList log;
-    QMap<int, int> perPair;
-    const QList<DictEntry> entries =
-        gatherDictionary({corpusDir() + QStringLiteral("/stardict"), dpd, true}, &log, &perPair);
-    for (const int pair : {1, 2, 3, 4, 5, 6})
-        QVERIFY2(perPair.value(pair) > 0, qPrintable(QString::number(pair)));
-    QVERIFY(perPair.value(2) > 40000);
-    QVERIFY(perPair.value(3) > 45000);
+    DictionaryImport import = readDictionarySources({corpusDir() + QStringLiteral("/stardict"), dpd});
+    QVERIFY2(import.refused.isEmpty(), qPrintable(import.refused.join(QLatin1Char('\n'))));
+    // StarDict pairs are read entry by entry as they are written; what they hold is known from their index.
+    const auto headwords = [&](int pair) {
+        return import.streamed.contains(pair) ? import.streamed.value(pair)->headwords()
+                                              : qsizetype(import.pairs.value(pair).size());
+    };
+    for (const int pair : {1, 2, 3, 4})
+        QVERIFY2(headwords(pair) > 0, qPrintable(QString::number(pair)));
+    QVERIFY(headwords(2) > 40000);
+    QVERIFY(headwords(3) > 45000);
     if (!dpd.isEmpty()) {
-        QVERIFY(perPair.value(8) > 40000);
-        QVERIFY(perPair.value(7) > 10000);
+        QVERIFY(import.pairs.value(8).size() > 40000);
+        QVERIFY(import.pairs.value(7).size() > 10000);
     }
 
+    // A first import: the pairs without a source get the sample's entries.
     const QString path = m_dir.filePath(QStringLiteral("PALIDICT.FDB"));
-    writeDictionary(path, entries);
+    QString outText;
+    QTextStream out(&outText);
+    writeDictionaryImport(std::move(import), m_dir.path(), out);
     Fb::Database db;
     db.attach(params(path));
     Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
@@ -170,6 +176,10 @@ void TestImportCorpus::dictionary() {
     QCOMPARE(scalar(db, tr, check, {{"TYPE_DICT", 1}, {"A_WORD", QStringLiteral("sell")}}), 1);
     QCOMPARE(scalar(db, tr, check, {{"TYPE_DICT", 3}, {"A_WORD", QStringLiteral("ABANDON")}}), 1);
     QCOMPARE(scalar(db, tr, check, {{"TYPE_DICT", 2}, {"A_WORD", QStringLiteral("KHÔNG CÓ TỪ NÀY XYZ")}}), 0);
+    for (const int pair : {5, 6})
+        QVERIFY2(scalar(db, tr, QStringLiteral("select count(*) from DICT_WORDS where DICT_TYPE = :T"), {{"T", pair}}) >
+                     0,
+                 qPrintable(QString::number(pair)));
     if (!dpd.isEmpty())
         QCOMPARE(scalar(db, tr, check, {{"TYPE_DICT", 8}, {"A_WORD", QStringLiteral("DHAMMA")}}), 1);
     tr.commit();

@@ -7,8 +7,11 @@
 #include "firebird/Firebird.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace Data;
 
@@ -93,6 +96,40 @@ QStringList index(const QString &dir) {
     return rows;
 }
 
+struct Vietnamese {
+    QString name;
+    QByteArray text;
+    QByteArray other;
+};
+
+// The Vietnamese name and texts of the row that holds a text id.
+Vietnamese vietnamese(const QString &dir, const QString &uid) {
+    Fb::Database db;
+    db.attach(params(QDir(dir).filePath(QStringLiteral("NIKAYA.FDB"))));
+    Fb::Transaction tr(db, Fb::Transaction::Access::ReadOnly);
+    tr.start();
+    Fb::Statement st(db, tr);
+    st.prepare(QStringLiteral("select N.NAME_NIC_VIE, N.CONTENT_VIE, N.CONTENT_VIE_OTHER from NIKAYA_CONTENT N "
+                              "join NIKAYA_TEXT_UID U on U.ID_NIC = N.ID_NIC where U.UID = :UID"));
+    st.setParam(QStringLiteral("UID"), uid);
+    st.execute();
+    Vietnamese v;
+    if (st.fetch()) {
+        v.name = st.asString(QStringLiteral("NAME_NIC_VIE"));
+        v.text = st.asBytes(QStringLiteral("CONTENT_VIE"));
+        v.other = st.asBytes(QStringLiteral("CONTENT_VIE_OTHER"));
+    }
+    st.close();
+    return v;
+}
+
+Run command(const QStringList &arguments) {
+    Run r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = runCommandLine(arguments, out, err, [](const QString &, qint64, qint64) {});
+    return r;
+}
+
 } // namespace
 
 class TestReimport : public QObject {
@@ -103,6 +140,7 @@ private slots:
     void notesStayOnTheirTexts();
     void vanishedTextWithNotesIsRefusedUnlessForced();
     void sampleToRealIsRefused();
+    void ownTranslationsStayOnTheirTexts();
 };
 
 void TestReimport::notesStayOnTheirTexts() {
@@ -162,6 +200,40 @@ void TestReimport::sampleToRealIsRefused() {
                  r.err.contains(QStringLiteral("-> \"Oghataraṇasutta (Crossing the Flood)\"")),
              qPrintable(r.err));
     QCOMPARE(numberOf(dir.path(), QStringLiteral("sample:sn1")), first);
+}
+
+// A reader's own translation, put in with import-translation, is not lost when the texts are imported again.
+void TestReimport::ownTranslationsStayOnTheirTexts() {
+    QTemporaryDir dir, own, other;
+    QVERIFY(dir.isValid() && own.isValid() && other.isValid());
+    QCOMPARE(import(kCorpusA, dir.path()).code, 0);
+    for (const auto &[folder, name, text] :
+         {std::tuple{own.path(), "sn1.4.md", "# Thời Gian Trôi\n\nCuộc đời ngắn ngủi.\n"},
+          std::tuple{own.path(), "sn1.2.md", "# Kinh Hai\n\nĐoạn hai.\n"},
+          std::tuple{other.path(), "sn1.4.md", "# Bản khác\n\nBản dịch thứ hai.\n"}}) {
+        QFile f(QDir(folder).filePath(QString::fromUtf8(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    Run r = command(
+        {QStringLiteral("import-translation"), QStringLiteral("vie"), own.path(), QStringLiteral("--out"), dir.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    r = command({QStringLiteral("import-translation"), QStringLiteral("vie-other"), other.path(),
+                 QStringLiteral("--out"), dir.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    const Vietnamese before = vietnamese(dir.path(), QStringLiteral("sn1.4"));
+    QVERIFY(before.text.contains("Cuộc đời ngắn ngủi.") && before.other.contains("Bản dịch thứ hai."));
+
+    // b merges sn1.2 into sn1.2-3: that translation has no row to stay on, and the output says so.
+    r = import(kCorpusB, dir.path());
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    const Vietnamese after = vietnamese(dir.path(), QStringLiteral("sn1.4"));
+    QCOMPARE(after.name, QStringLiteral("Thời Gian Trôi"));
+    QCOMPARE(after.text, before.text);
+    QCOMPARE(after.other, before.other);
+    QVERIFY2(r.out.contains(QLatin1String("(sn1.2)")) && r.out.contains(QLatin1String("cannot stay")),
+             qPrintable(r.out));
+    QVERIFY(vietnamese(dir.path(), QStringLiteral("sn1.2-3")).text.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestReimport)

@@ -1,13 +1,22 @@
 // A reader's own translation, one file per sutta, into the scripture database.
 #include "CommandLine.h"
+#include "Commands.h"
 #include "Translation.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
+#include "scripture/TextCut.h"
+
+#include "DataStore.h"
+#include "SampleData.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Data;
 using namespace Data::Import;
@@ -53,6 +62,26 @@ SuttaText sutta(const QString &dir, const QString &uid) {
     return t;
 }
 
+struct Run {
+    int code = 0;
+    QString out;
+    QString err;
+};
+
+Run importFolder(const QString &folder, const QString &dir, const QString &which = QStringLiteral("vie")) {
+    Run r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = runCommandLine({QStringLiteral("import-translation"), which, folder, QStringLiteral("--out"), dir}, out,
+                            err, [](const QString &, qint64, qint64) {});
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
 } // namespace
 
 class TestTranslation : public QObject {
@@ -66,6 +95,14 @@ private slots:
     void pages();
     void importsThreeFormats();
     void secondTranslationKeepsTheName();
+    void rebuildKeepsTheTranslation();
+    void refusesBadFiles_data();
+    void refusesBadFiles();
+    void placesRangeNames();
+    void cutsLongNamesBetweenCharacters_data();
+    void cutsLongNamesBetweenCharacters();
+    void cutAtCharacter_data();
+    void cutAtCharacter();
 };
 
 void TestTranslation::fileNames_data() {
@@ -114,6 +151,15 @@ void TestTranslation::fileNames_data() {
     QTest::newRow("a bad collection code") << "010.md"
                                            << "m n"
                                            << "";
+    QTest::newRow("a range of verses") << "dhp1-20.md"
+                                       << ""
+                                       << "dhp1-20";
+    QTest::newRow("a range with zeros and a name") << "DHP 001-020 Phẩm Song Yếu.md"
+                                                   << ""
+                                                   << "dhp1-20";
+    QTest::newRow("a dotted range") << "an1.1-10.md"
+                                    << ""
+                                    << "an1.1-10";
 }
 
 void TestTranslation::fileNames() {
@@ -235,6 +281,171 @@ void TestTranslation::secondTranslationKeepsTheName() {
                             out, err, [](const QString &, qint64, qint64) {}),
              1);
     QCOMPARE(sutta(dir.path(), QStringLiteral("mn10")).vie, before.vie);
+}
+
+// The build writes the sample into its folder unless the folder holds imported data: a translation is such data.
+void TestTranslation::rebuildKeepsTheTranslation() {
+    QTemporaryDir dir;
+    QString log;
+    QTextStream out(&log);
+    runSample(dir.path(), {}, out);
+    QVERIFY2(importFolder(kFixture, dir.path()).code == 0, qPrintable(log));
+    const SuttaText imported = sutta(dir.path(), QStringLiteral("mn10"));
+    QVERIFY(imported.vie.contains("<strong>Chánh niệm</strong>"));
+    QString errText;
+    QTextStream err(&errText);
+    QCOMPARE(runCommandLine({QStringLiteral("sample"), dir.path(), QStringLiteral("--unless-imported")}, out, err,
+                            [](const QString &, qint64, qint64) {}),
+             0);
+    QCOMPARE(sutta(dir.path(), QStringLiteral("mn10")).vie, imported.vie);
+}
+
+void TestTranslation::refusesBadFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");   // of the bad file, as it is on disk
+    QTest::addColumn<QString>("report"); // the report's line for it after "not placed: "
+    QTest::newRow("empty") << "empty"
+                           << "mn3.md"
+                           << "mn3.md: empty";
+    QTest::newRow("a byte-order mark and blank lines") << "blank"
+                                                       << "mn3.txt"
+                                                       << "mn3.txt: empty";
+    QTest::newRow("markup without text") << "no text"
+                                         << "mn3.html"
+                                         << "mn3.html: no text in it";
+    QTest::newRow("not UTF-8") << "latin-1"
+                               << "mn3.md"
+                               << "mn3.md: not valid UTF-8 (byte 9)";
+    QTest::newRow("a link out of the folder") << "link out"
+                                              << "mn3.md"
+                                              << "mn3.md: a link that leads out of the folder (to /etc/passwd)";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "mn3.md"
+                                       << "mn3.md: a link to nothing";
+    QTest::newRow("a folder") << "folder"
+                              << "mn3.md"
+                              << "mn3.md: a folder, not a file";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << "fifo"
+                            << "mn3.md"
+                            << "mn3.md: not a regular file (a FIFO, device or socket)";
+#endif
+    QTest::newRow("a line break in the name") << "newline"
+                                              << "notes\nmn3.md"
+                                              << "notes\\nmn3.md: the name names no text";
+}
+
+void TestTranslation::refusesBadFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, report);
+    QTemporaryDir dir, folder;
+    Fixtures::makeDatabases(dir.path(), Fixtures::Nikaya);
+    const SuttaText before = sutta(dir.path(), QStringLiteral("mn3"));
+    writeFile(folder.filePath(QStringLiteral("mn10.md")), "# Kinh Niệm Xứ\n\nNhư vầy tôi nghe.\n");
+    const QString bad = folder.filePath(name);
+    if (kind == QLatin1String("empty"))
+        writeFile(bad, QByteArray());
+    else if (kind == QLatin1String("blank"))
+        writeFile(bad, "\xEF\xBB\xBF\r\n  \n\t\n");
+    else if (kind == QLatin1String("no text"))
+        writeFile(bad, "<html><body><p> &nbsp; </p><script>x()</script></body></html>");
+    else if (kind == QLatin1String("latin-1"))
+        writeFile(bad, "# Kinh Ph\xe1p (Latin-1)\n");
+    else if (kind == QLatin1String("link out"))
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), bad));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.md")), bad));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(bad));
+#ifdef Q_OS_UNIX
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+#endif
+    else if (kind == QLatin1String("newline"))
+        writeFile(bad, "# Ghi chú\n\nkhông phải kinh\n");
+
+    const Run r = importFolder(folder.path(), dir.path());
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    // One line per file: the good one placed, the bad one refused with why.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("  mn10.md -> MN 10")), qPrintable(r.out));
+    QVERIFY2(lines.contains(QStringLiteral("  not placed: ") + report), qPrintable(r.out));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.last().startsWith(QLatin1String("1 rows of ")), qPrintable(r.out));
+    // The bad file's sutta is as it was; the good one has its text.
+    const SuttaText after = sutta(dir.path(), QStringLiteral("mn3"));
+    QCOMPARE(after.vie, before.vie);
+    QCOMPARE(after.nameVie, before.nameVie);
+    QVERIFY(sutta(dir.path(), QStringLiteral("mn10")).vie.contains("Như vầy tôi nghe."));
+}
+
+void TestTranslation::placesRangeNames() {
+    // A row that holds a range of verses, as the Dhammapada's chapters are held.
+    ScriptureRows data = sampleScripture();
+    SuttaRow *row = nullptr;
+    for (SuttaRow &r : data.suttas)
+        if (r.idNik == 5 && !row)
+            row = &r;
+    QVERIFY(row);
+    row->uids = {QStringLiteral("dhp1-20")};
+    const int idNic = row->idNic;
+    QTemporaryDir dir, folder;
+    writeScripture(QDir(dir.path()).filePath(QStringLiteral("NIKAYA.FDB")), data);
+    writeFile(folder.filePath(QStringLiteral("dhp1-20.md")), "# Phẩm Song Yếu\n\nÝ dẫn đầu các pháp.\n");
+    const Run r = importFolder(folder.path(), dir.path());
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("dhp1-20.md -> KN %1").arg(row->numberNic)), qPrintable(r.out));
+    const ScriptureRows index = readScriptureIndex(QDir(dir.path()).filePath(QStringLiteral("NIKAYA.FDB")));
+    for (const SuttaRow &r : index.suttas)
+        if (r.idNic == idNic)
+            QCOMPARE(r.nameVie, QStringLiteral("Phẩm Song Yếu"));
+}
+
+void TestTranslation::cutsLongNamesBetweenCharacters_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("name"); // as stored
+    const QString a126(126, QLatin1Char('a'));
+    const QString a125(125, QLatin1Char('a'));
+    // "ệ" written as e with two combining marks: the marks stay with their letter.
+    QTest::newRow("a letter with its marks across the limit") << a125 + QStringLiteral("e\u0323\u0302b") << a125;
+    QTest::newRow("a letter with its marks at the limit")
+        << a125.left(124) + QStringLiteral("e\u0323\u0302b") << a125.left(124) + QStringLiteral("e\u0323\u0302");
+    QTest::newRow("exactly the limit") << a126 + QStringLiteral("b") << a126 + QStringLiteral("b");
+}
+
+void TestTranslation::cutsLongNamesBetweenCharacters() {
+    QFETCH(QString, heading);
+    QFETCH(QString, name);
+    QTemporaryDir dir, folder;
+    Fixtures::makeDatabases(dir.path(), Fixtures::Nikaya);
+    writeFile(folder.filePath(QStringLiteral("mn10.md")), "# " + heading.toUtf8() + "\n\nNhư vầy tôi nghe.\n");
+    const Run r = importFolder(folder.path(), dir.path());
+    QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
+    QCOMPARE(sutta(dir.path(), QStringLiteral("mn10")).nameVie, name);
+}
+
+// What a name may hold besides letters and marks: emoji, joined emoji sequences and flags are cut whole.
+void TestTranslation::cutAtCharacter_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("cut");
+    const QString pray = QStringLiteral("\U0001F64F");
+    QTest::newRow("an emoji across the limit") << QStringLiteral("ab") + pray << 3 << "ab";
+    QTest::newRow("an emoji that fits") << QStringLiteral("ab") + pray + QStringLiteral("c") << 4
+                                        << QStringLiteral("ab") + pray;
+    QTest::newRow("a joined emoji sequence") << QStringLiteral("a\U0001F469\u200D\U0001F467b") << 4 << "a";
+    QTest::newRow("a flag") << QStringLiteral("a\U0001F1FB\U0001F1F3") << 4 << "a";
+    QTest::newRow("short text unchanged") << QStringLiteral("e\u0323\u0302") << 3 << QStringLiteral("e\u0323\u0302");
+    QTest::newRow("one over-long letter keeps whole code points")
+        << QStringLiteral("e") + QString(5, QChar(0x0301)) << 3 << QStringLiteral("e\u0301\u0301");
+}
+
+void TestTranslation::cutAtCharacter() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, cut);
+    QCOMPARE(::Scripture::cutAtCharacter(text, limit), cut);
 }
 
 QTEST_GUILESS_MAIN(TestTranslation)

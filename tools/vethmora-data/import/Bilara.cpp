@@ -2,6 +2,7 @@
 
 #include "FlatJson.h"
 #include "HtmlSanitizer.h"
+#include "scripture/TextCut.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,7 +42,6 @@ const BookSpec kBooks[] = {
 
 constexpr int kFirstNodeId = 1000; // node numbers take four digits, so keys of nodes and suttas never meet
 constexpr int kLastNodeId = 9999;
-constexpr int kNameLength = 127;
 
 struct Node {
     int idNik = 0;
@@ -83,7 +83,8 @@ bool isNumberLike(const QString &s) {
 }
 
 QString clip(const QString &s) {
-    return s.size() > kNameLength ? s.left(kNameLength - 1) + QChar(0x2026) : s;
+    using ::Scripture::kNameLength;
+    return s.size() > kNameLength ? ::Scripture::cutAtCharacter(s, kNameLength - 1) + QChar(0x2026) : s;
 }
 
 QByteArray escapeHtml(const QString &s) {

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace Data::Import {
 
 namespace {
@@ -48,52 +50,62 @@ QStringList meaningHeadwords(const QString &meaning) {
     return out;
 }
 
-QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report) {
-    QHash<QString, int> slot;
-    QList<DictEntry> out;
-    for (const DictEntry &e : source) {
-        for (const QString &rawLine : e.content.split(kLineBreak)) {
-            const QString line = rawLine.trimmed();
-            if (!line.startsWith(QLatin1Char('-')))
-                continue;
-            const QString meaning = unescape(line.mid(1)).replace(QLatin1Char('+'), QLatin1Char(' ')).simplified();
-            if (meaning.isEmpty())
-                continue;
-            for (const QString &word : meaningHeadwords(meaning)) {
-                if (report)
-                    ++report->read;
-                auto it = slot.constFind(word);
-                if (it == slot.constEnd()) {
-                    it = slot.insert(word, int(out.size()));
-                    DictEntry n;
-                    n.dictType = targetType;
-                    n.wordName = word;
-                    out.append(n);
-                } else if (report) {
-                    ++report->merged;
-                }
-                QString &content = out[*it].content;
-                const QString add = QLatin1Char('-') + markupText(e.wordName) + QLatin1Char('+') + markupText(meaning);
-                if (content.contains(add))
-                    continue;
-                if (!content.isEmpty())
-                    content += kLineBreak;
-                content += add;
+EntryReverser::EntryReverser(int targetType, DictReport *report) : m_targetType(targetType), m_report(report) {}
+
+void EntryReverser::add(const DictEntry &e) {
+    for (const QString &rawLine : e.content.split(kLineBreak)) {
+        const QString line = rawLine.trimmed();
+        if (!line.startsWith(QLatin1Char('-')))
+            continue;
+        const QString meaning = unescape(line.mid(1)).replace(QLatin1Char('+'), QLatin1Char(' ')).simplified();
+        if (meaning.isEmpty())
+            continue;
+        for (const QString &word : meaningHeadwords(meaning)) {
+            if (m_report)
+                ++m_report->read;
+            auto it = m_slot.constFind(word);
+            if (it == m_slot.constEnd()) {
+                it = m_slot.insert(word, int(m_out.size()));
+                DictEntry n;
+                n.dictType = m_targetType;
+                n.wordName = word;
+                m_out.append(n);
+            } else if (m_report) {
+                ++m_report->merged;
             }
+            QString &content = m_out[*it].content;
+            const QString add = QLatin1Char('-') + markupText(e.wordName) + QLatin1Char('+') + markupText(meaning);
+            if (content.contains(add))
+                continue;
+            if (!content.isEmpty())
+                content += kLineBreak;
+            content += add;
         }
     }
-    return out;
+}
+
+QList<DictEntry> EntryReverser::take() {
+    m_slot.clear();
+    return std::exchange(m_out, {});
+}
+
+QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report) {
+    EntryReverser reverser(targetType, report);
+    for (const DictEntry &e : source)
+        reverser.add(e);
+    return reverser.take();
 }
 
 QString headwordLine(const QString &headword) {
     return QStringLiteral("<h1 class=\"ruled\">%1</h1>").arg(headword.toHtmlEscaped());
 }
 
-QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report) {
+QList<DictEntry> mergeEntries(QList<DictEntry> entries, DictReport *report) {
+    // Entries move from the list given to the one returned, so a large pair is held once.
     QHash<QString, int> slot;
     QList<DictEntry> out;
     out.reserve(entries.size());
-    for (const DictEntry &e : entries) {
+    for (DictEntry &e : entries) {
         const QString word = e.wordName.trimmed();
         if (word.isEmpty() || e.content.trimmed().isEmpty()) {
             if (report)
@@ -109,9 +121,8 @@ QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *repor
         const auto it = slot.constFind(key);
         if (it == slot.constEnd()) {
             slot.insert(key, int(out.size()));
-            DictEntry copy = e;
-            copy.wordName = word;
-            out.append(copy);
+            e.wordName = word;
+            out.append(std::move(e));
             continue;
         }
         if (report)
@@ -120,7 +131,10 @@ QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *repor
         target.content += kLineBreak + e.content;
         if (!e.content2.isEmpty())
             target.content2 = target.content2.isEmpty() ? e.content2 : target.content2 + kLineBreak + e.content2;
+        e = DictEntry();
     }
+    entries.clear();
+    entries.squeeze();
     // Imported entries say what they explain: the headword opens the page, above the senses.
     for (DictEntry &e : out)
         if (!e.content.startsWith(QLatin1String("<h1")))

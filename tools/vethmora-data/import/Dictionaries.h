@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 namespace Data::Import {
 
 constexpr int kMaxHeadword = 63;
@@ -23,8 +26,9 @@ struct DictReport {
 
 // --- StarDict ---------------------------------------------------------------------------------
 
-// Inflates gzip data (dictzip files are gzip files with an extra header field). Throws Data::Error.
-QByteArray gunzip(const QByteArray &data);
+// Inflates gzip data (dictzip files are gzip files with an extra header field), refusing more than maxBytes of
+// output. Throws Data::Error.
+QByteArray gunzip(const QByteArray &data, qint64 maxBytes);
 
 // The markup of one StarDict entry whose fields have the given types ('m', 'h', 'x', ...).
 // Plain text keeps its own "*", "-", "=", "!", "#", "@" line markers; other lines join the line before.
@@ -33,8 +37,35 @@ QString starDictToMarkup(const QString &headword, const QList<std::pair<char, QB
 // Splits an entry's data into typed fields by the dictionary's sametypesequence (empty: typed fields).
 QList<std::pair<char, QByteArray>> starDictFields(const QByteArray &data, const QByteArray &sameTypeSequence);
 
-// Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType.
+// Reads the dictionary in dir (one .ifo with its .idx[.gz] and .dict/.dict.dz/.dz) as entries of dictType, in
+// the index's order. The index is read and checked first; the data of each entry is read when its turn comes
+// (compressed data is inflated once into a temporary file). Refused (Data::Error): files that are not regular
+// files, an index over 64 MiB, data over 1 GiB (inflated), an entry over 16 MiB or outside the data, and an index
+// without headwords.
 QList<DictEntry> readStarDict(const QString &dir, int dictType, DictReport *report = nullptr);
+
+// A StarDict dictionary read one merged entry at a time, so that a large one is never held whole: the entries are
+// those mergeEntries makes of readStarDict's (one per headword, opened by the headword line). Opening reads and
+// checks the index and refuses what readStarDict refuses.
+class StarDictPair {
+public:
+    StarDictPair(const QString &dir, int dictType);
+    ~StarDictPair();
+    StarDictPair(const StarDictPair &) = delete;
+    StarDictPair &operator=(const StarDictPair &) = delete;
+
+    qsizetype headwords() const;      // the headwords next() will give, at most (entries without content are left out)
+    const DictReport &report() const; // counts so far: read, merged, too long, and empty once next() has passed them
+    QString name() const;             // "file.ifo: book name"
+    // The next entry; false when there is none left.
+    bool next(DictEntry &entry);
+    // Every entry as readStarDict gives it, in the index's order.
+    void forEachEntry(const std::function<void(const DictEntry &)> &visit);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // --- Digital Pali Dictionary ------------------------------------------------------------------
 
@@ -56,9 +87,23 @@ QStringList meaningHeadwords(const QString &meaning);
 // lists the source headwords with the meaning they came from.
 QList<DictEntry> reverseEntries(const QList<DictEntry> &source, int targetType, DictReport *report = nullptr);
 
+// reverseEntries made one source entry at a time.
+class EntryReverser {
+public:
+    explicit EntryReverser(int targetType, DictReport *report = nullptr);
+    void add(const DictEntry &source);
+    QList<DictEntry> take();
+
+private:
+    int m_targetType;
+    DictReport *m_report;
+    QHash<QString, int> m_slot;
+    QList<DictEntry> m_out;
+};
+
 // One entry per (pair, headword): headwords trimmed, over-long or empty ones dropped, duplicates'
 // content joined in order, and each entry opened by its headword line.
-QList<DictEntry> mergeEntries(const QList<DictEntry> &entries, DictReport *report = nullptr);
+QList<DictEntry> mergeEntries(QList<DictEntry> entries, DictReport *report = nullptr);
 
 // The line that opens an entry with its headword: a heading the entry page passes through, centred above a rule
 // by the entry view's style sheet.

@@ -1,8 +1,7 @@
 #include "FlatJson.h"
 
 #include "DataStore.h"
-
-#include <QFile>
+#include "fileio/BoundedRead.h"
 
 namespace Data::Import {
 
@@ -159,12 +158,18 @@ bool parseFlatJson(const QByteArray &data, OrderedMap &out, QString *error) {
 }
 
 OrderedMap readFlatJson(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    // Never a device or a FIFO, and never more than the largest data file could be (the dictionary's are 4 MB).
+    constexpr qint64 kMaxBytes = qint64(256) << 20;
+    const FileIo::ReadResult read = FileIo::readRegularFile(path, kMaxBytes);
+    if (read.status == FileIo::ReadStatus::TooLarge)
+        throw Data::Error(QStringLiteral("%1 is larger than 256 MiB, the most a data file may be: not read").arg(path));
+    if (read.status == FileIo::ReadStatus::NotRegular)
+        throw Data::Error(QStringLiteral("%1 is not a regular file: not read").arg(path));
+    if (!read.ok())
+        throw Data::Error(QStringLiteral("Cannot read %1: %2").arg(path, read.errorString));
     OrderedMap map;
     QString error;
-    if (!parseFlatJson(file.readAll(), map, &error))
+    if (!parseFlatJson(read.data, map, &error))
         throw Data::Error(QStringLiteral("%1: %2").arg(path, error));
     return map;
 }

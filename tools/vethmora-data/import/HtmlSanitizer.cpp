@@ -175,6 +175,215 @@ bool safeStyle(const QByteArray &raw) {
     return true;
 }
 
+// --- What a style may say -----------------------------------------------------------------------------------
+// Only what shapes text where it stands: colours, fonts, alignment, and small spacing, borders and sizes.
+// Nothing that takes content out of its flow or over the view (position, z-index, transform, float, shadows,
+// outlines, negative margins, sizes of the view) passes, and no length is larger than a few lines.
+
+QList<QByteArray> tokens(const QByteArray &value) {
+    QList<QByteArray> out;
+    for (const QByteArray &t : value.simplified().split(' '))
+        if (!t.isEmpty())
+            out << t;
+    return out;
+}
+
+bool isIdentifier(const QByteArray &t) {
+    if (t.isEmpty() || !isAlpha(t[0]))
+        return false;
+    for (const char c : t)
+        if (!isAlpha(c) && c != '-')
+            return false;
+    return true;
+}
+
+bool isColor(const QByteArray &t) {
+    if (t.startsWith('#')) {
+        const qsizetype n = t.size() - 1;
+        if (n != 3 && n != 4 && n != 6 && n != 8)
+            return false;
+        for (qsizetype i = 1; i < t.size(); ++i)
+            if (!isHex(t[i]))
+                return false;
+        return true;
+    }
+    for (const char *f : {"rgb(", "rgba(", "hsl(", "hsla("}) {
+        if (!t.startsWith(f) || !t.endsWith(')'))
+            continue;
+        for (qsizetype i = qstrlen(f); i + 1 < t.size(); ++i)
+            if (!isDigit(t[i]) && t[i] != '.' && t[i] != ',' && t[i] != '%' && t[i] != '/' && t[i] != ' ')
+                return false;
+        return true;
+    }
+    return isIdentifier(t); // a colour name; an unknown one is ignored by the engine
+}
+
+// The largest a length may be: in CSS pixels, and in per cent of the containing box.
+struct LengthCap {
+    double px = 0;
+    double percent = 0;
+};
+
+// A non-negative length within the cap ("0", "1.5em", "12px", "50%"); view units are never allowed.
+bool isLength(const QByteArray &t, LengthCap cap) {
+    qsizetype i = 0;
+    while (i < t.size() && (isDigit(t[i]) || t[i] == '.'))
+        ++i;
+    if (i == 0)
+        return false;
+    bool ok = false;
+    const double number = t.left(i).toDouble(&ok);
+    if (!ok)
+        return false;
+    const QByteArray unit = t.mid(i);
+    if (unit.isEmpty())
+        return number == 0;
+    if (unit == "%")
+        return number <= cap.percent;
+    static const QList<std::pair<QByteArray, double>> pixels = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16}, {"em", 16},
+                                                                {"rem", 16},  {"ex", 8},       {"ch", 8},  {"mm", 3.78},
+                                                                {"cm", 37.8}, {"in", 96}};
+    for (const auto &[name, factor] : pixels)
+        if (unit == name)
+            return number * factor <= cap.px;
+    return false;
+}
+
+bool oneOf(const QByteArray &t, std::initializer_list<const char *> words) {
+    for (const char *w : words)
+        if (t == w)
+            return true;
+    return false;
+}
+
+constexpr LengthCap kSpacing{80, 10};   // margins, padding, indents: five lines at most
+constexpr LengthCap kBorder{4, 0};      // a line, not an area
+constexpr LengthCap kWidth{640, 100};   // a column of text, never the view
+constexpr LengthCap kHeight{320, 100};  // a few lines of a table
+constexpr LengthCap kFontSize{40, 250}; // a heading's size
+constexpr LengthCap kLineHeight{48, 300};
+constexpr LengthCap kLetterSpacing{8, 0};
+
+bool isBorderPart(const QByteArray &t) {
+    return isLength(t, kBorder) ||
+           oneOf(t, {"thin", "medium", "none", "hidden", "solid", "dotted", "dashed", "double", "groove", "ridge",
+                     "inset", "outset"}) ||
+           isColor(t);
+}
+
+// Whether a declaration (property and value in lower case, without "!important") may stay.
+bool allowedDeclaration(const QByteArray &name, const QByteArray &value) {
+    const QList<QByteArray> t = tokens(value);
+    if (t.isEmpty())
+        return false;
+    const auto all = [&](auto test) {
+        for (const QByteArray &x : t)
+            if (!test(x))
+                return false;
+        return true;
+    };
+    const auto single = [&](auto test) { return t.size() == 1 && test(t[0]); };
+    if (oneOf(name, {"color", "background-color", "background", "border-color", "text-decoration-color"}))
+        return value.contains('(') ? isColor(value.simplified()) : single(isColor);
+    if (value.contains('('))
+        return false; // calc(), var(), attr() and the like can say anything
+    if (name == "font-weight")
+        return single([](const QByteArray &x) {
+            return oneOf(x, {"normal", "bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700",
+                             "800", "900"});
+        });
+    if (name == "font-style")
+        return single([](const QByteArray &x) { return oneOf(x, {"normal", "italic", "oblique"}); });
+    if (name == "font-variant")
+        return single([](const QByteArray &x) { return oneOf(x, {"normal", "small-caps"}); });
+    if (name == "font-family") {
+        for (const char c : value)
+            if (!isAlpha(c) && !isDigit(c) && !oneOf(QByteArray(1, c), {" ", ",", "-", "'", "\""}))
+                return false;
+        return true;
+    }
+    if (name == "font-size")
+        return single([](const QByteArray &x) {
+            return isLength(x, kFontSize) || oneOf(x, {"xx-small", "x-small", "small", "medium", "large", "x-large",
+                                                       "xx-large", "smaller", "larger"});
+        });
+    if (name == "line-height")
+        return single([](const QByteArray &x) {
+            bool number = false;
+            const double n = x.toDouble(&number);
+            return x == "normal" || (number && n >= 0 && n <= 3) || isLength(x, kLineHeight);
+        });
+    if (oneOf(name, {"letter-spacing", "word-spacing"}))
+        return single([](const QByteArray &x) { return x == "normal" || isLength(x, kLetterSpacing); });
+    if (oneOf(name, {"text-decoration", "text-decoration-line", "text-decoration-style"}))
+        return all([](const QByteArray &x) {
+            return oneOf(x, {"none", "underline", "overline", "line-through", "solid", "double", "dotted", "dashed",
+                             "wavy"}) ||
+                   isColor(x);
+        });
+    if (name == "text-transform")
+        return single([](const QByteArray &x) { return oneOf(x, {"none", "capitalize", "uppercase", "lowercase"}); });
+    if (name == "text-align")
+        return single([](const QByteArray &x) {
+            return oneOf(x, {"left", "right", "center", "justify", "start", "end"});
+        });
+    if (name == "vertical-align")
+        return single([](const QByteArray &x) {
+            return oneOf(x, {"baseline", "sub", "super", "top", "middle", "bottom", "text-top", "text-bottom"});
+        });
+    if (name == "white-space")
+        return single([](const QByteArray &x) {
+            return oneOf(x, {"normal", "nowrap", "pre", "pre-wrap", "pre-line"});
+        });
+    if (name == "display")
+        return single([](const QByteArray &x) {
+            return oneOf(x, {"inline", "block", "inline-block", "list-item", "table", "table-row", "table-cell",
+                             "table-caption", "table-row-group", "table-header-group", "table-footer-group"});
+        });
+    if (oneOf(name, {"list-style-type", "list-style-position", "list-style"}))
+        return all([](const QByteArray &x) { return isIdentifier(x); });
+    if (oneOf(name, {"margin", "margin-top", "margin-right", "margin-bottom", "margin-left"}))
+        return t.size() <= 4 && all([](const QByteArray &x) { return x == "auto" || isLength(x, kSpacing); });
+    if (oneOf(name, {"padding", "padding-top", "padding-right", "padding-bottom", "padding-left", "text-indent"}))
+        return t.size() <= 4 && all([](const QByteArray &x) { return isLength(x, kSpacing); }) &&
+               (name != "text-indent" || t.size() == 1);
+    if (oneOf(name, {"width", "min-width", "max-width"}))
+        return single([](const QByteArray &x) { return x == "auto" || isLength(x, kWidth); });
+    if (oneOf(name, {"height", "min-height", "max-height"}))
+        return single([](const QByteArray &x) { return x == "auto" || isLength(x, kHeight); });
+    if (oneOf(name,
+              {"border", "border-top", "border-right", "border-bottom", "border-left", "border-width", "border-style"}))
+        return t.size() <= 4 && all(isBorderPart);
+    if (name == "border-collapse")
+        return single([](const QByteArray &x) { return oneOf(x, {"collapse", "separate"}); });
+    if (name == "border-spacing")
+        return t.size() <= 2 && all([](const QByteArray &x) { return isLength(x, kBorder); });
+    return false;
+}
+
+// The declarations of a style attribute that may stay, as "name: value; name: value"; empty when none may.
+QByteArray keptStyle(const QByteArray &raw) {
+    if (!safeStyle(raw))
+        return {};
+    QList<QByteArray> kept;
+    for (const QByteArray &declaration : raw.split(';')) {
+        const qsizetype colon = declaration.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = lower(declaration.left(colon)).trimmed();
+        QByteArray value = declaration.mid(colon + 1).trimmed();
+        QByteArray lowered = lower(value);
+        const qsizetype important = lowered.indexOf("!important");
+        if (important >= 0) {
+            value = value.left(important).trimmed();
+            lowered = lowered.left(important).trimmed();
+        }
+        if (allowedDeclaration(name, lowered))
+            kept << name + ": " + value;
+    }
+    return kept.join("; ");
+}
+
 // Browsers drop control characters and blanks from link addresses before reading them.
 QString linkTarget(const QString &value) {
     QString out;
@@ -217,9 +426,10 @@ void appendTag(QByteArray &out, const Tag &tag) {
             if (!value.startsWith(QLatin1Char('#')))
                 continue;
         } else if (name == "style") {
-            if (!safeStyle(raw))
+            const QByteArray style = keptStyle(raw);
+            if (style.isEmpty())
                 continue;
-            value = decodeReferences(raw);
+            value = QString::fromUtf8(style);
         } else if (allowedAttribute(tag.name, name)) {
             value = decodeReferences(raw);
         } else {

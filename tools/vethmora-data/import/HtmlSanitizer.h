@@ -2,7 +2,9 @@
 // Markup from outside sources (text templates, dictionary entries) reduced to what a page of text needs.
 // Every tag that survives is rebuilt from a small allow-list of elements and attributes; everything else
 // is escaped text, or dropped: scripts, styles and frames with their content, comments, event handlers and
-// every reference to something outside the page (only in-page "#fragment" links stay).
+// every reference to something outside the page (only in-page "#fragment" links stay). A style attribute keeps
+// only declarations that shape text where it stands (no position, z-index, transform, float, shadow, outline,
+// negative margin or size of the view), with small lengths.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -3,6 +3,7 @@
 #include "Bilara.h"
 #include "HtmlSanitizer.h"
 #include "fileio/BoundedRead.h"
+#include "scripture/TextCut.h"
 
 #include <md4c-html.h>
 
@@ -98,6 +99,82 @@ QByteArray bodyOf(const QByteArray &html) {
     return m.hasMatch() ? m.captured(1).toUtf8() : html;
 }
 
+// A file name as the report shows it: one line, whatever the name holds ("a\\nb.md" for a name with a line break).
+QString shownName(const QString &name) {
+    QString out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == '\\')
+            out += QLatin1String("\\\\");
+        else if (u == '\n')
+            out += QLatin1String("\\n");
+        else if (u == '\r')
+            out += QLatin1String("\\r");
+        else if (u == '\t')
+            out += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) ||
+                 (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F)
+            out += QStringLiteral("\\u{%1}").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The offset of the first byte that does not belong to well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF), or -1 when every byte does.
+qsizetype invalidUtf8At(const QByteArray &bytes) {
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (i + length > n)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
+            if (s[i + k] < lo || s[i + k] > hi)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// Why a file's bytes cannot become a page, or nothing when they can.
+QString unusableContent(const QByteArray &bytes) {
+    const qsizetype bad = invalidUtf8At(bytes);
+    if (bad >= 0)
+        return QStringLiteral("not valid UTF-8 (byte %1)").arg(bad);
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("empty");
+    return {};
+}
+
+bool isInside(const QString &folder, const QString &path) {
+    return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
 struct Row {
     int idNic = 0;
     int idNik = 0;
@@ -111,11 +188,12 @@ std::optional<QString> textIdFromFileName(const QString &fileName, const QString
     const QString base = QFileInfo(fileName).completeBaseName().trimmed().toLower();
     // A book code, then its number (with dots between levels), with optional blanks, dashes or underscores.
     static const QRegularExpression withCode(
-        QStringLiteral("^([a-z]{2,4})[\\s_-]*0*(\\d+(?:\\.\\d+)*)(?:-\\d+(?:\\.\\d+)*)?(?=$|[\\s_.,-])"));
+        QStringLiteral("^([a-z]{2,4})[\\s_-]*0*(\\d+(?:\\.\\d+)*)(?:-0*(\\d+(?:\\.\\d+)*))?(?=$|[\\s_.,-])"));
     static const QRegularExpression numberOnly(QStringLiteral("^0*(\\d+(?:\\.\\d+)*)(?=$|[\\s_,-]|\\.(?!\\d))"));
     auto m = withCode.match(base);
     if (m.hasMatch())
-        return m.captured(1) + numberPart(m.captured(2));
+        return m.captured(1) + numberPart(m.captured(2)) +
+               (m.hasCaptured(3) ? QLatin1Char('-') + numberPart(m.captured(3)) : QString());
     const QString code = collection.trimmed().toLower();
     static const QRegularExpression codeForm(QStringLiteral("^[a-z]{2,4}$"));
     if (codeForm.match(code).hasMatch()) {
@@ -196,31 +274,75 @@ TranslationReport importTranslation(TranslationTarget target, const QString &dir
         throw Error(QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(dir)));
     // Per row: the pages of its texts by text id, put together in the row's order.
     QMap<int, QMap<QString, TranslationPage>> pages;
-    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    const QString inside = QFileInfo(folder.absoluteFilePath()).canonicalFilePath();
+    // Everything in the folder is listed, so that what is not placed is said, whatever it is.
+    const QFileInfoList files =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &f : files) {
+        const QString shown = shownName(f.fileName());
+        const auto refuse = [&](const QString &why) { report.notPlaced << QStringLiteral("%1: %2").arg(shown, why); };
+        // A link is read only when it leads to a file of the folder itself.
+        QString path = f.absoluteFilePath();
+        if (f.isSymLink()) {
+            path = f.canonicalFilePath();
+            if (path.isEmpty()) {
+                refuse(QStringLiteral("a link to nothing"));
+                continue;
+            }
+            if (!isInside(inside, path)) {
+                refuse(QStringLiteral("a link that leads out of the folder (to %1)")
+                           .arg(shownName(QDir::toNativeSeparators(path))));
+                continue;
+            }
+        }
+        const QFileInfo target(path);
+        if (target.isDir()) {
+            refuse(QStringLiteral("a folder, not a file"));
+            continue;
+        }
+        if (!target.isFile()) {
+            refuse(QStringLiteral("not a regular file (a FIFO, device or socket)"));
+            continue;
+        }
         const auto named = textIdFromFileName(f.fileName(), collection);
         if (!named) {
-            report.notPlaced << QStringLiteral("%1: the name names no text").arg(f.fileName());
+            refuse(QStringLiteral("the name names no text"));
             continue;
         }
-        const auto row = rowOfUid.constFind(*named);
+        // A range the database does not hold as one text ("mn10-12") goes where its first text is.
+        QString id = *named;
+        if (!rowOfUid.contains(id) && id.contains(QLatin1Char('-')))
+            id = id.section(QLatin1Char('-'), 0, 0);
+        const auto row = rowOfUid.constFind(id);
         if (row == rowOfUid.constEnd()) {
-            report.notPlaced << QStringLiteral("%1: no text %2 in %3").arg(f.fileName(), *named, nikaya);
+            refuse(QStringLiteral("no text %1 in %2").arg(*named, nikaya));
             continue;
         }
-        const QString uid = storedUid.value(*named);
-        const FileIo::ReadResult read = FileIo::readRegularFile(f.filePath(), kMaxTranslationFile);
+        const QString uid = storedUid.value(id);
+        // Opened without waiting and checked again on the open file: what the path names may have changed.
+        const FileIo::ReadResult read = FileIo::readRegularFile(path, kMaxTranslationFile);
         if (!read.ok()) {
-            report.notPlaced << QStringLiteral("%1: %2").arg(f.fileName(), read.errorString);
+            refuse(read.status == FileIo::ReadStatus::NotRegular
+                       ? QStringLiteral("not a regular file (a FIFO, device or socket)")
+                       : read.errorString);
+            continue;
+        }
+        if (const QString why = unusableContent(read.data); !why.isEmpty()) {
+            refuse(why);
+            continue;
+        }
+        TranslationPage page = translationPage(read.data, f.fileName());
+        if (decodeEntities(QString::fromUtf8(page.body)).isEmpty()) {
+            refuse(QStringLiteral("no text in it"));
             continue;
         }
         if (pages[*row].contains(uid)) {
-            report.notPlaced << QStringLiteral("%1: %2 has a file already").arg(f.fileName(), uid);
+            refuse(QStringLiteral("%1 has a file already").arg(uid));
             continue;
         }
-        pages[*row].insert(uid, translationPage(read.data, f.fileName()));
+        pages[*row].insert(uid, std::move(page));
         const Row &r = rows[*row];
-        report.placed << QStringLiteral("%1 -> %2 %3").arg(f.fileName(), collectionLabel(r.idNik)).arg(r.numberNic);
+        report.placed << QStringLiteral("%1 -> %2 %3").arg(shown, collectionLabel(r.idNik)).arg(r.numberNic);
     }
     if (pages.isEmpty())
         throw Error(QStringLiteral("no file of %1 names a text of %2").arg(QDir::toNativeSeparators(dir), nikaya));
@@ -249,7 +371,8 @@ TranslationReport importTranslation(TranslationTarget target, const QString &dir
             content.execute();
             // The tree shows the Vietnamese name; the second translation has no name of its own.
             if (target == TranslationTarget::Vietnamese && !headings.isEmpty()) {
-                name.setParam(QStringLiteral("NAME"), headings.join(QStringLiteral("; ")).left(127));
+                name.setParam(QStringLiteral("NAME"), ::Scripture::cutAtCharacter(headings.join(QStringLiteral("; ")),
+                                                                                  ::Scripture::kNameLength));
                 name.setParam(QStringLiteral("ID_NIC"), r.idNic);
                 name.execute();
             }
