@@ -6,6 +6,7 @@
 #include "app/GlobalUnit.h"
 #include "app/InterfaceFont.h"
 #include "app/Modules.h"
+#include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "firebird/Firebird.h"
 #include "localization/Localization.h"
@@ -29,7 +30,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -48,37 +48,6 @@ constexpr int kMiddleGap = 12;    // the two translations stand this far either 
 constexpr int kReferenceGap = 20; // between the English verse and its reference
 constexpr int kPaliGap = 20;      // between the Pali verse and the two translations
 constexpr int kSlideMargin = 24;  // the slide show keeps this far from the window's edges
-
-// Chapter grid lines: vertical ones only.
-class ChapterDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
-// The chapter grid says so when it has no rows.
-class ChapterGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-    QString emptyText;
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() > 0)
-            return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                         emptyText);
-    }
-};
 
 // A player glyph where the icon theme has none.
 QIcon drawnGlyph(int kind) {
@@ -318,13 +287,13 @@ void TfrmPhapCu::createList() {
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    auto *grid = new ChapterGrid(left);
-    grid->emptyText = QStringLiteral("Không có ghi chép nào!");
+    auto *grid = new EmptyTextTableView(left);
+    grid->setEmptyText(QStringLiteral("Không có ghi chép nào!"));
     gChapters = grid;
     gChapters->setObjectName(QStringLiteral("gChapters"));
     m_chapterModel = new QStandardItemModel(0, ChapterColumnCount, this);
     gChapters->setModel(m_chapterModel);
-    gChapters->setItemDelegate(new ChapterDelegate(gChapters));
+    gChapters->setItemDelegate(new VerticalLinesDelegate(gChapters));
     gChapters->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gChapters->setSelectionBehavior(QAbstractItemView::SelectRows);
     gChapters->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -451,14 +420,10 @@ void TfrmPhapCu::createLanguageController() {
     dkLang->add(10, acPlay, "text");
     dkLang->add(11, acPause, "text");
     dkLang->add(12, acStop, "text");
-    auto *grid = static_cast<ChapterGrid *>(gChapters);
+    auto *grid = static_cast<EmptyTextTableView *>(gChapters);
     dkLang->add(
-        13,
-        [grid](const QString &t) {
-            grid->emptyText = t;
-            grid->viewport()->update();
-        },
-        grid->emptyText, QStringLiteral("gtvChapters.emptyText"));
+        13, [grid](const QString &t) { grid->setEmptyText(t); }, grid->emptyText(),
+        QStringLiteral("gtvChapters.emptyText"));
     const char *navigator[5] = {"btnNavFirst", "btnNavPrior", "btnNavNext", "btnNavLast", "btnNavRefresh"};
     for (int i = 0; i < 5; ++i)
         dkLang->add(14 + quint32(i), findChild<QToolButton *>(QString::fromLatin1(navigator[i])), "toolTip");
