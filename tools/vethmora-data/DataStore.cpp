@@ -490,14 +490,15 @@ QString inflectionKey(const QString &form) {
 namespace {
 
 QString dictionaryProblem(const DictEntry &e) {
-    if (e.dictType < 1 || e.dictType > 8)
+    if (!isDictionaryPair(e.dictType))
         return QStringLiteral("entry \"%1\": pair %2 is not 1 to 8").arg(e.wordName).arg(e.dictType);
     if (e.wordName.trimmed().isEmpty())
         return QStringLiteral("an entry of pair %1 has an empty headword").arg(e.dictType);
-    if (e.wordName.size() > 63)
-        return QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters")
+    if (e.wordName.size() > kMaxHeadwordLength)
+        return QStringLiteral("entry \"%1\" of pair %2: headword longer than %3 characters")
             .arg(e.wordName)
-            .arg(e.dictType);
+            .arg(e.dictType)
+            .arg(kMaxHeadwordLength);
     return {};
 }
 
@@ -581,7 +582,8 @@ QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &e
         QSet<QPair<QString, QString>> formsWritten;
         for (const InflectionRow &r : inflections) {
             const QString key = inflectionKey(r.form);
-            if (key.isEmpty() || key.size() > 63 || r.wordName.isEmpty() || r.wordName.size() > 63)
+            if (key.isEmpty() || key.size() > kMaxHeadwordLength || r.wordName.isEmpty() ||
+                r.wordName.size() > kMaxHeadwordLength)
                 continue;
             if (formsWritten.contains({key, r.wordName}))
                 continue;
@@ -627,7 +629,7 @@ DictionaryReader::DictionaryReader(const QString &path, const QList<int> &pairs)
         counts.execute();
         while (counts.fetch()) {
             const int pair = int(counts.asInt(QStringLiteral("DICT_TYPE")));
-            if (pair < 1 || pair > 8)
+            if (!isDictionaryPair(pair))
                 d->otherRows += counts.asInt(QStringLiteral("N"));
             else if (pairs.contains(pair))
                 d->counts.insert(pair, counts.asInt(QStringLiteral("N")));
