@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "AboutLinks.h"
+#include "Version.h"
 #include "app/InterfaceFont.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
@@ -54,7 +55,7 @@ TfrmGioithieu::TfrmGioithieu(QWidget *parent) : QDialog(parent) {
     lbVethmora->setObjectName(QStringLiteral("lbVethmora"));
     lbVethmora->setFont(designedFont(QStringLiteral("Segoe UI Semibold"), 18, true));
     lbVethmora->setStyleSheet(QStringLiteral("color: #800000; background: transparent;"));
-    lbVersion = new QLabel(QStringLiteral("Version 2.2"), this);
+    lbVersion = new QLabel(QStringLiteral("Version " VETHMORA_VERSION), this);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
     lbVersion->setFont(designedFont(QStringLiteral("Segoe UI"), 10));
     lbCopyright = new QLabel(QStringLiteral("Bản quyền phần mềm © 2026 Tressilo"), this);

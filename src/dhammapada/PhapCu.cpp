@@ -1,22 +1,20 @@
+// The Dhammapada window: its bar, the player that steps the slide show, and the texts the language files replace.
+// Its two pages are built in DhammapadaList.cpp and DhammapadaSlides.cpp.
 #include "PhapCu.h"
 
-#include "VerseLabels.h"
-#include "app/DMInterface.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceFont.h"
-#include "app/Modules.h"
+#include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "firebird/Firebird.h"
 #include "localization/Localization.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -26,10 +24,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -38,47 +33,9 @@
 
 #include <utility>
 
-using Dhammapada::Verse;
 using Dhammapada::ViewMode;
 
 namespace {
-
-const QString kMaroon = QStringLiteral("#800000");
-constexpr int kMiddleGap = 12;    // the two translations stand this far either side of the middle
-constexpr int kReferenceGap = 20; // between the English verse and its reference
-constexpr int kPaliGap = 20;      // between the Pali verse and the two translations
-constexpr int kSlideMargin = 24;  // the slide show keeps this far from the window's edges
-
-// Chapter grid lines: vertical ones only.
-class ChapterDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
-// The chapter grid says so when it has no rows.
-class ChapterGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-    QString emptyText;
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() > 0)
-            return;
-        QPainter painter(viewport());
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                         emptyText);
-    }
-};
 
 // A player glyph where the icon theme has none.
 QIcon drawnGlyph(int kind) {
@@ -112,22 +69,6 @@ QIcon greyed(const QIcon &icon) {
         out.addPixmap(icon.pixmap(size, QIcon::Disabled), QIcon::Disabled);
     }
     return out;
-}
-
-QColor contentText() {
-    const TInterfaceDM *look = Modules::interfaceDM();
-    return look ? look->contentEvenText : QApplication::palette().color(QPalette::WindowText);
-}
-
-QColor contentBackground() {
-    const TInterfaceDM *look = Modules::interfaceDM();
-    return look ? look->contentEvenBackground : QApplication::palette().color(QPalette::Base);
-}
-
-QColor grayText() {
-    const TInterfaceDM *look = Modules::interfaceDM();
-    const QPalette palette = look ? look->systemPalette : QApplication::palette();
-    return palette.color(QPalette::Disabled, QPalette::Text);
 }
 
 } // namespace
@@ -271,170 +212,6 @@ void TfrmPhapCu::createToolBar() {
     connect(seInterval, &QSpinBox::valueChanged, this, &TfrmPhapCu::seIntervalChange);
 }
 
-void TfrmPhapCu::createSlideShow() {
-    tsSlideShow = new QScrollArea(pgPhapCu);
-    tsSlideShow->setObjectName(QStringLiteral("tsSlideShow"));
-    tsSlideShow->setFrameShape(QFrame::NoFrame);
-    tsSlideShow->setWidgetResizable(true);
-    tsSlideShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tsSlideShow->viewport()->setAutoFillBackground(false);
-    m_slidePanel = new QWidget;
-    m_slidePanel->setObjectName(QStringLiteral("pnSlideShow"));
-    m_slidePanel->setAutoFillBackground(false);
-    tsSlideShow->setWidget(m_slidePanel);
-    m_slidePanel->installEventFilter(this);
-
-    lcPali = VerseLabels::make(m_slidePanel, "lcPali", Qt::AlignHCenter | Qt::AlignBottom);
-    lcViet = VerseLabels::make(m_slidePanel, "lcViet", Qt::AlignRight | Qt::AlignTop);
-    lcEnglish = VerseLabels::make(m_slidePanel, "lcEnglish", Qt::AlignLeft | Qt::AlignTop);
-    lbPham = VerseLabels::make(m_slidePanel, "lbPham", Qt::AlignLeft | Qt::AlignTop);
-    QFont regular(QStringLiteral("Segoe UI"), 10);
-    QFont italic = regular;
-    italic.setItalic(true);
-    lcPali->setFont(regular);
-    lcPali->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(kMaroon));
-    lcViet->setFont(italic);
-    lcEnglish->setFont(italic);
-    lbPham->setFont(italic);
-    // The verses at 12 pt; the reference at 11 pt in the skin's label colour.
-    for (QLabel *label : {lcPali, lcViet, lcEnglish})
-        label->setProperty("tag", 2);
-    lbPham->setProperty("tag", 11);
-}
-
-void TfrmPhapCu::createList() {
-    tsAllSutta = new QWidget(pgPhapCu);
-    tsAllSutta->setObjectName(QStringLiteral("tsAllSutta"));
-    auto *layout = new QHBoxLayout(tsAllSutta);
-    layout->setContentsMargins(0, 0, 0, 0);
-    splPhapCu = new QSplitter(Qt::Horizontal, tsAllSutta);
-    splPhapCu->setObjectName(QStringLiteral("splPhapCu"));
-    splPhapCu->setHandleWidth(3);
-    splPhapCu->setChildrenCollapsible(false);
-    layout->addWidget(splPhapCu);
-
-    auto *left = new QWidget(splPhapCu);
-    left->setObjectName(QStringLiteral("pnChapters"));
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    auto *grid = new ChapterGrid(left);
-    grid->emptyText = QStringLiteral("Không có ghi chép nào!");
-    gChapters = grid;
-    gChapters->setObjectName(QStringLiteral("gChapters"));
-    m_chapterModel = new QStandardItemModel(0, ChapterColumnCount, this);
-    gChapters->setModel(m_chapterModel);
-    gChapters->setItemDelegate(new ChapterDelegate(gChapters));
-    gChapters->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gChapters->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gChapters->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    gChapters->setShowGrid(false);
-    gChapters->setWordWrap(true);
-    gChapters->horizontalHeader()->hide();
-    gChapters->verticalHeader()->hide();
-    gChapters->verticalHeader()->setMinimumSectionSize(22);
-    gChapters->verticalHeader()->setDefaultSectionSize(22);
-    gChapters->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    gChapters->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QHeaderView *header = gChapters->horizontalHeader();
-    header->setMinimumSectionSize(16);
-    header->setSectionResizeMode(ColNoChapter, QHeaderView::Fixed);
-    header->resizeSection(ColNoChapter, 30);
-    for (int c : {ColChapterVie, ColChapterPali, ColChapterEng}) {
-        header->setSectionResizeMode(c, QHeaderView::Stretch);
-        header->resizeSection(c, 200);
-    }
-    gChapters->setColumnHidden(ColChapterPali, true);
-    gChapters->setColumnHidden(ColChapterEng, true);
-    connect(gChapters->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                // The chapter whose verses show is always marked, also when the keys moved without selecting.
-                QItemSelectionModel *selection = gChapters->selectionModel();
-                if (current.isValid() && !selection->isRowSelected(current.row()))
-                    selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                loadChapterVerses();
-            });
-    leftLayout->addWidget(gChapters, 1);
-
-    // The grid's navigator: first, previous, next, last, refresh.
-    auto *navigator = new QWidget(left);
-    navigator->setObjectName(QStringLiteral("pnNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(2, 2, 2, 2);
-    navLayout->setSpacing(1);
-    struct NavButton {
-        const char *name;
-        const char *icon;
-        const char *hint;
-    };
-    const NavButton navButtons[5] = {
-        {"btnNavFirst", "go-first", "Bản ghi đầu"},
-        {"btnNavPrior", "go-previous", "Bản ghi trước"},
-        {"btnNavNext", "go-next", "Bản ghi sau"},
-        {"btnNavLast", "go-last", "Bản ghi cuối"},
-        {"btnNavRefresh", "view-refresh", "Làm mới dữ liệu"},
-    };
-    for (int i = 0; i < 5; ++i) {
-        auto *b = new QToolButton(navigator);
-        b->setObjectName(QString::fromLatin1(navButtons[i].name));
-        b->setIcon(WidgetHelpers::themeIcon(navButtons[i].icon));
-        b->setToolTip(QString::fromUtf8(navButtons[i].hint));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus); // the grid's own keys do the same
-        navLayout->addWidget(b);
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            const int rows = m_chapterModel->rowCount();
-            const int current = currentChapter();
-            switch (i) {
-            case 0:
-                setCurrentChapter(0);
-                break;
-            case 1:
-                setCurrentChapter(qMax(0, current - 1));
-                break;
-            case 2:
-                setCurrentChapter(qMin(rows - 1, current + 1));
-                break;
-            case 3:
-                setCurrentChapter(rows - 1);
-                break;
-            default: {
-                // A refresh keeps the chapter the reader was on.
-                LoadAllPhapCu();
-                setCurrentChapter(qMin(current, m_chapterModel->rowCount() - 1));
-                break;
-            }
-            }
-        });
-    }
-    navLayout->addStretch(1);
-    leftLayout->addWidget(navigator);
-
-    gPhapCu = new QScrollArea(splPhapCu);
-    gPhapCu->setObjectName(QStringLiteral("gPhapCu"));
-    gPhapCu->setWidgetResizable(true);
-    gPhapCu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gPhapCu->setFocusPolicy(Qt::StrongFocus); // the page keys scroll the cards
-    gPhapCu->installEventFilter(this);
-    m_cardPanel = new QWidget;
-    m_cardPanel->setObjectName(QStringLiteral("pnCards"));
-    m_cardPanel->setAutoFillBackground(true);
-    QPalette background = m_cardPanel->palette();
-    background.setColor(QPalette::Window, contentBackground());
-    m_cardPanel->setPalette(background);
-    auto *cards = new QVBoxLayout(m_cardPanel);
-    cards->setContentsMargins(6, 6, 6, 6);
-    cards->setSpacing(6);
-    cards->addStretch(1);
-    gPhapCu->setWidget(m_cardPanel);
-
-    splPhapCu->addWidget(left);
-    splPhapCu->addWidget(gPhapCu);
-    splPhapCu->setStretchFactor(0, 0);
-    splPhapCu->setStretchFactor(1, 1);
-    splPhapCu->setSizes({250, 631});
-}
-
 // Designed texts and their numbers in the language files; numbers are never reused.
 void TfrmPhapCu::createLanguageController() {
     dkLang = new LanguageController(this);
@@ -451,14 +228,10 @@ void TfrmPhapCu::createLanguageController() {
     dkLang->add(10, acPlay, "text");
     dkLang->add(11, acPause, "text");
     dkLang->add(12, acStop, "text");
-    auto *grid = static_cast<ChapterGrid *>(gChapters);
+    auto *grid = static_cast<EmptyTextTableView *>(gChapters);
     dkLang->add(
-        13,
-        [grid](const QString &t) {
-            grid->emptyText = t;
-            grid->viewport()->update();
-        },
-        grid->emptyText, QStringLiteral("gtvChapters.emptyText"));
+        13, [grid](const QString &t) { grid->setEmptyText(t); }, grid->emptyText(),
+        QStringLiteral("gtvChapters.emptyText"));
     const char *navigator[5] = {"btnNavFirst", "btnNavPrior", "btnNavNext", "btnNavLast", "btnNavRefresh"};
     for (int i = 0; i < 5; ++i)
         dkLang->add(14 + quint32(i), findChild<QToolButton *>(QString::fromLatin1(navigator[i])), "toolTip");
@@ -503,114 +276,6 @@ void TfrmPhapCu::FormShow() {
     gChapters->setColumnHidden(ColChapterEng, !english);
     fitBar();
     FormResize();
-}
-
-void TfrmPhapCu::LoadAllPhapCu() {
-    m_verses.clear();
-    m_cardsChapter = -1;
-    try {
-        m_chapters = Dhammapada::fetchChapters(m_db, m_tr);
-    } catch (const Fb::Error &e) {
-        m_chapters.clear();
-        showError(e.message());
-    }
-    {
-        const QSignalBlocker blocker(gChapters->selectionModel());
-        m_chapterModel->removeRows(0, m_chapterModel->rowCount());
-        for (const Dhammapada::Chapter &c : m_chapters) {
-            QList<QStandardItem *> row;
-            auto *number = new QStandardItem(QString::number(c.noChapter));
-            number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            row << number;
-            for (const QString &name : {c.nameVie, c.namePali, c.nameEng}) {
-                auto *item = new QStandardItem(name);
-                item->setToolTip(name);
-                row << item;
-            }
-            m_chapterModel->appendRow(row);
-        }
-    }
-    if (!m_chapters.isEmpty())
-        gChapters->setCurrentIndex(m_chapterModel->index(0, ColNoChapter));
-    loadChapterVerses();
-}
-
-int TfrmPhapCu::currentChapter() const {
-    const QModelIndex current = gChapters->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
-
-void TfrmPhapCu::setCurrentChapter(int row) {
-    if (row < 0 || row >= m_chapterModel->rowCount())
-        return;
-    gChapters->setCurrentIndex(m_chapterModel->index(row, ColNoChapter));
-}
-
-void TfrmPhapCu::loadChapterVerses() {
-    const int row = currentChapter();
-    if (row == m_cardsChapter && row >= 0)
-        return;
-    m_cardsChapter = row;
-    m_verses.clear();
-    if (row >= 0 && row < m_chapters.size()) {
-        try {
-            m_verses = Dhammapada::fetchChapterVerses(m_db, m_tr, m_chapters[row].noChapter);
-        } catch (const Fb::Error &e) {
-            showError(e.message());
-        }
-    }
-    fillCards();
-}
-
-void TfrmPhapCu::fillCards() {
-    auto *layout = static_cast<QVBoxLayout *>(m_cardPanel->layout());
-    // The cards of the chapter before go; the stretch at the end stays.
-    while (layout->count() > 1) {
-        QLayoutItem *item = layout->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    const QString text = contentText().name();
-    const QString border = QApplication::palette().color(QPalette::Mid).name();
-    const QString sheet = QStringLiteral("QFrame#cardPhapCu { background-color: %1; border: 1px solid %2; }"
-                                         "QLabel { color: %3; background: transparent; border: none; }")
-                              .arg(contentBackground().name(), border, text);
-    const QString numberSheet = QStringLiteral("QLabel { color: %1; }").arg(grayText().name());
-    const QString paliSheet = QStringLiteral("QLabel { color: %1; }").arg(kMaroon);
-    int index = 0;
-    for (const Verse &v : std::as_const(m_verses)) {
-        auto *card = new QFrame(m_cardPanel);
-        card->setObjectName(QStringLiteral("cardPhapCu"));
-        card->setStyleSheet(sheet);
-        auto *rows = new QVBoxLayout(card);
-        rows->setContentsMargins(10, 6, 10, 10);
-        rows->setSpacing(6);
-        auto *number = VerseLabels::make(card, "dbcvPhapCuNO_PHC", Qt::AlignHCenter | Qt::AlignBottom);
-        number->setText(QString::number(v.noPhc));
-        number->setStyleSheet(numberSheet);
-        rows->addWidget(number);
-        auto *pali = VerseLabels::make(card, "dbcvPhapCuCONTENT_PHC_PALI", Qt::AlignHCenter | Qt::AlignTop);
-        pali->setText(v.contentPali);
-        pali->setStyleSheet(paliSheet);
-        rows->addWidget(pali);
-        auto *translations = new QHBoxLayout;
-        translations->setSpacing(0);
-        auto *vie = VerseLabels::make(card, "dbcvPhapCuCONTENT_PHC", Qt::AlignRight | Qt::AlignTop);
-        vie->setText(v.contentVie);
-        auto *eng = VerseLabels::make(card, "dbcvPhapCuCONTENT_PHC_ENG", Qt::AlignLeft | Qt::AlignTop);
-        eng->setText(v.contentEng);
-        // The two translations take equal halves, so the 20-pixel gap stands in the card's middle.
-        QSizePolicy half(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        half.setHeightForWidth(true); // a wrapped line makes the card taller
-        vie->setSizePolicy(half);
-        eng->setSizePolicy(half);
-        translations->addWidget(vie, 1);
-        translations->addSpacing(20);
-        translations->addWidget(eng, 1);
-        rows->addLayout(translations);
-        layout->insertWidget(index++, card);
-    }
-    gPhapCu->verticalScrollBar()->setValue(0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,32 +352,8 @@ void TfrmPhapCu::updatePlayerImages() {
     acPause->setIcon(m_images[m_shownImages.pause]);
     acStop->setIcon(m_images[m_shownImages.stop]);
 }
-
-void TfrmPhapCu::ShowNextPhapCu() {
-    // The list view has no verse to step to: a tick there waits for the show to come back.
-    const int n = m_sequence.next();
-    if (n <= 0)
-        return;
-    try {
-        m_verse = Dhammapada::fetchVerse(m_db, m_tr, n);
-    } catch (const Fb::Error &e) {
-        showError(e.message());
-        return;
-    }
-    if (!m_labelsShown) {
-        m_labelsShown = true;
-        for (QLabel *label : {lcPali, lcViet, lcEnglish, lbPham})
-            label->show();
-    }
-    lcPali->setText(m_verse.contentPali);
-    lcViet->setText(m_verse.contentVie);
-    lcEnglish->setText(m_verse.contentEng);
-    lbPham->setText(Dhammapada::referenceText(m_verse, GlobalInterfaceLang));
-    FormResize();
-}
-
 // ---------------------------------------------------------------------------------------------
-// Placing the slide show
+// Fitting the window
 
 void TfrmPhapCu::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
@@ -744,30 +385,6 @@ void TfrmPhapCu::fitBar() {
     const Qt::ToolButtonStyle style = fits ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
     if (style != Qt::ToolButtonTextBesideIcon || before != style)
         bmPhapCu->setToolButtonStyle(style);
-}
-
-void TfrmPhapCu::FormResize() {
-    if (!m_slidePanel)
-        return;
-    // The panel is the window's width but for a scroll bar that a very long verse may need.
-    const int w = m_slidePanel->width();
-    const int sideWidth = w / 2 - kMiddleGap - kSlideMargin;
-    VerseLabels::fitToText(lcPali, w - 2 * kSlideMargin);
-    VerseLabels::fitToText(lcViet, sideWidth);
-    VerseLabels::fitToText(lcEnglish, sideWidth);
-    VerseLabels::fitToText(lbPham, sideWidth);
-    const int sides = qMax(lcViet->height(), lcEnglish->height() + kReferenceGap + lbPham->height());
-    const int block = lcPali->height() + kPaliGap + sides;
-    // The verse stands in the middle of the page; one taller than the page scrolls.
-    const int viewHeight = tsSlideShow->viewport()->height();
-    const int top = qMax(kSlideMargin, (viewHeight - block) / 2);
-    m_slidePanel->setMinimumHeight(top + block + kSlideMargin);
-
-    lcPali->move(w / 2 - lcPali->width() / 2, top);
-    const int sideTop = top + lcPali->height() + kPaliGap;
-    lcEnglish->move(w / 2 + kMiddleGap, sideTop);
-    lcViet->move(w / 2 - lcViet->width() - kMiddleGap, sideTop);
-    lbPham->move(lcEnglish->x(), lcEnglish->y() + lcEnglish->height() + kReferenceGap);
 }
 
 void TfrmPhapCu::showError(const QString &text) {

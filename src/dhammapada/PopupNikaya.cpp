@@ -59,7 +59,7 @@ TfrmPopupNikaya::TfrmPopupNikaya(Fb::Database &db, Fb::Transaction &tr, QWidget 
     lbPham = VerseLabels::make(pnPopup, "lbPham", Qt::AlignLeft | Qt::AlignTop);
     QFont verse(QStringLiteral("Segoe UI"), 10);
     lcPali->setFont(verse);
-    lcPali->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
+    VerseLabels::setPaliColour(lcPali);
     verse.setItalic(true);
     lcViet->setFont(verse);
     lcEnglish->setFont(verse);

@@ -16,6 +16,10 @@ QLabel *make(QWidget *parent, const char *objectName, Qt::Alignment alignment) {
     return label;
 }
 
+void setPaliColour(QLabel *label) {
+    label->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
+}
+
 void fitToText(QLabel *label, int maxWidth) {
     maxWidth = qMax(1, maxWidth);
     const QMargins margins = label->contentsMargins();

@@ -10,6 +10,7 @@
 #include "app/Logging.h"
 #include "app/Modules.h"
 #include "app/SettingsStore.h"
+#include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
 #include "htmlview/HtmlView.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -48,24 +48,7 @@ int currentLanguage() {
     return GlobalInterfaceLang >= 1 ? 1 : 0;
 }
 
-// Rows of one fixed height; an empty list says so.
-class WordListView : public QListView {
-public:
-    using QListView::QListView;
-    QString emptyText;
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QListView::paintEvent(event);
-        if (model() && model()->rowCount() == 0 && !emptyText.isEmpty()) {
-            QPainter p(viewport());
-            p.setPen(palette().color(QPalette::PlaceholderText));
-            p.drawText(viewport()->rect().adjusted(4, 6, -4, -4), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                       emptyText);
-        }
-    }
-};
-
+// Rows of one fixed height.
 class RowHeightDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -207,8 +190,8 @@ void TfrmDictionary::createControls() {
     });
     layout->addWidget(edSearchWord);
 
-    auto *view = new WordListView(left);
-    view->emptyText = kEmptyList;
+    auto *view = new EmptyTextListView(left);
+    view->setEmptyText(kEmptyList);
     gWords = view;
     gWords->setObjectName(QStringLiteral("gWords"));
     gWords->setItemDelegate(new RowHeightDelegate(gWords));
@@ -273,12 +256,8 @@ void TfrmDictionary::createLanguageController() {
     dkLang->add(31, acCopy, "text");
     dkLang->add(32, acSelectAll, "text");
     dkLang->add(
-        40,
-        [this](const QString &t) {
-            static_cast<WordListView *>(gWords)->emptyText = t;
-            gWords->viewport()->update();
-        },
-        kEmptyList, "gWords.emptyText");
+        40, [this](const QString &t) { static_cast<EmptyTextListView *>(gWords)->setEmptyText(t); }, kEmptyList,
+        "gWords.emptyText");
     // Captions made at run time follow the language at once.
     connect(LanguageManager::instance(), &LanguageManager::languageChanged, this,
             [this](int index) { retranslateRunTimeCaptions(index >= 1 ? 1 : 0); });

@@ -3,7 +3,7 @@
 namespace Dictionary {
 
 bool isPairCode(int code) {
-    return code >= EnglishVietnamese && code <= PaliEnglish;
+    return Scripture::isDictionaryPair(code);
 }
 
 QString wordListSql() {
@@ -161,8 +161,8 @@ LookupChoice chooseLookup(int currentPair, const QString &text, const CheckWord 
 
 void setListSearch(Fb::Database &db, Fb::Transaction &tr, const SearchParams &params) {
     // A text longer than a headword matches nothing; the list walks the pair then, as it does without texts.
-    const bool usable = !params.trimmed.isEmpty() && params.searchText.size() <= kMaxWordLength &&
-                        params.mixer.size() <= kMaxWordLength;
+    const bool usable = !params.trimmed.isEmpty() && params.searchText.size() <= kMaxHeadwordLength &&
+                        params.mixer.size() <= kMaxHeadwordLength;
     Fb::Statement st(db, tr);
     st.prepare(listSearchSql());
     st.setParam(QStringLiteral("SEARCHTEXT"), usable ? params.searchText : QString());
@@ -171,7 +171,7 @@ void setListSearch(Fb::Database &db, Fb::Transaction &tr, const SearchParams &pa
 }
 
 bool checkWord(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &spelledWord) {
-    if (spelledWord.size() > kMaxWordLength)
+    if (spelledWord.size() > kMaxHeadwordLength)
         return false;
     Fb::Statement st(db, tr);
     st.prepare(checkWordSql());
@@ -184,7 +184,7 @@ bool checkWord(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &s
 }
 
 QString wordContent(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &wordName, bool multiDict) {
-    if (wordName.isEmpty() || wordName.size() > kMaxWordLength)
+    if (wordName.isEmpty() || wordName.size() > kMaxHeadwordLength)
         return {};
     Fb::Statement st(db, tr);
     st.prepare(wordContentSql());
@@ -199,7 +199,7 @@ QString wordContent(Fb::Database &db, Fb::Transaction &tr, int pair, const QStri
 
 QStringList inflectedWords(Fb::Database &db, Fb::Transaction &tr, int pair, const QString &form) {
     const QString key = inflectionKey(form);
-    if (key.isEmpty() || key.size() > kMaxWordLength)
+    if (key.isEmpty() || key.size() > kMaxHeadwordLength)
         return {};
     Fb::Statement st(db, tr);
     st.prepare(inflectedWordsSql());

@@ -3,6 +3,7 @@
 // a pair, entry of a headword, headword check), the list of headwords an inflected Pali form comes from, and the
 // rules that turn the search box's text into their parameters.
 #include "firebird/Firebird.h"
+#include "scripture/DictionaryPairs.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,20 +12,11 @@
 
 namespace Dictionary {
 
-// The longest headword the database holds; a longer word is no headword of any pair.
-constexpr int kMaxWordLength = 63;
+// The pair codes (EnglishVietnamese, ...) as the data tool writes them.
+using enum Scripture::DictionaryPair;
 
-// Pair codes: headword language first, explanation language second.
-enum PairCode {
-    EnglishVietnamese = 1,
-    VietnameseEnglish = 2,
-    FrenchVietnamese = 3,
-    VietnameseFrench = 4,
-    PaliVietnamese = 5,
-    VietnamesePali = 6,
-    EnglishPali = 7,
-    PaliEnglish = 8,
-};
+// A word longer than the longest headword is no headword of any pair.
+using Scripture::kMaxHeadwordLength;
 
 bool isPairCode(int code);
 

@@ -4,6 +4,7 @@
 #include "HighlightPage.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
+#include "app/SharedWidgets.h"
 #include "dmClients.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,18 +48,8 @@ TfrmFocusEdit::TfrmFocusEdit(TfrmClientsDM &clients, QWidget *owner) : QDialog(o
     layout->setSpacing(6);
 
     // The passage, on a panel of its own colour.
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlContentFocus"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
-    panel->setPalette(pal);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    ebContentFocus = new HtmlView(panel);
-    ebContentFocus->setObjectName(QStringLiteral("ebContentFocus"));
-    panelLayout->addWidget(ebContentFocus);
-    layout->addWidget(panel, 1);
+    ebContentFocus = createFramedPageView(this, QStringLiteral("pnlContentFocus"), QStringLiteral("ebContentFocus"));
+    layout->addWidget(ebContentFocus->parentWidget(), 1);
     // No menu and no reload in the view: it only shows the passage.
     connect(ebContentFocus, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
 

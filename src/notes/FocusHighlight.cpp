@@ -6,6 +6,7 @@
 #include "app/GlobalUnit.h"
 #include "app/InterfaceFont.h"
 #include "app/Logging.h"
+#include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "dmClients.h"
 #include "firebird/Firebird.h"
@@ -18,19 +19,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,37 +56,6 @@ QIcon priorityIcon(int priority) {
         return {};
     }
 }
-
-// The list of highlights; with no rows it says so in the middle of its space.
-class FocusGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-    QString emptyText = QString::fromUtf8(kEmptyText);
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QTableView::paintEvent(event);
-        if (model() && model()->rowCount() == 0) {
-            QPainter p(viewport());
-            p.setPen(palette().color(QPalette::PlaceholderText));
-            p.drawText(viewport()->rect().adjusted(4, 12, -4, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                       emptyText);
-        }
-    }
-};
-
-// Vertical grid lines only, between the columns.
-class ColumnLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -241,11 +208,12 @@ QWidget *TfrmFocusHighlight::createLeftPanel() {
     filters->addWidget(edSearch, 1);
     layout->addLayout(filters);
 
-    auto *grid = new FocusGrid(panel);
+    auto *grid = new EmptyTextTableView(panel);
+    grid->setEmptyText(QString::fromUtf8(kEmptyText));
     gFocus = grid;
     gFocus->setObjectName(QStringLiteral("gFocus"));
     gFocus->setModel(m_clients.qryFocus);
-    gFocus->setItemDelegate(new ColumnLineDelegate(gFocus));
+    gFocus->setItemDelegate(new VerticalLinesDelegate(gFocus));
     gFocus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gFocus->setSelectionBehavior(QAbstractItemView::SelectRows);
     gFocus->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -318,18 +286,8 @@ QWidget *TfrmFocusHighlight::createRightPanel() {
     titleRow->addWidget(edPriority);
     layout->addLayout(titleRow);
 
-    auto *viewPanel = new QFrame(panel);
-    viewPanel->setObjectName(QStringLiteral("pnlFocusText"));
-    viewPanel->setAutoFillBackground(true);
-    QPalette pal = viewPanel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
-    viewPanel->setPalette(pal);
-    auto *viewLayout = new QVBoxLayout(viewPanel);
-    viewLayout->setContentsMargins(2, 2, 2, 2);
-    ebFocusText = new HtmlView(viewPanel);
-    ebFocusText->setObjectName(QStringLiteral("ebFocusText"));
-    viewLayout->addWidget(ebFocusText);
-    layout->addWidget(viewPanel, 1);
+    ebFocusText = createFramedPageView(panel, QStringLiteral("pnlFocusText"), QStringLiteral("ebFocusText"));
+    layout->addWidget(ebFocusText->parentWidget(), 1);
     // The passage view has no menu and never reloads.
     connect(ebFocusText, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
     connect(ebFocusText, &HtmlView::selectionChanged, this, &TfrmFocusHighlight::updateActions);
@@ -387,11 +345,7 @@ void TfrmFocusHighlight::createLanguageController() {
         21, [this](const QString &t) { m_clients.qryFocus->setTitleCaption(t); }, QStringLiteral("Tiêu đề"),
         "gtvFocusNAME_FOC.caption");
     m_dkLang->add(
-        22,
-        [this](const QString &t) {
-            static_cast<FocusGrid *>(gFocus)->emptyText = t;
-            gFocus->viewport()->update();
-        },
+        22, [this](const QString &t) { static_cast<EmptyTextTableView *>(gFocus)->setEmptyText(t); },
         QString::fromUtf8(kEmptyText), "gtvFocus.emptyText");
     for (int i = 0; i < m_navigator.size(); ++i)
         m_dkLang->add(23 + quint32(i), m_navigator[i], "toolTip");

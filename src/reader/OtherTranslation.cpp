@@ -2,6 +2,7 @@
 
 #include "LinkPolicy.h"
 #include "OtherTranslationPage.h"
+#include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFrame>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScreen>
@@ -87,18 +87,8 @@ TfrmOtherTranslation::TfrmOtherTranslation(const Scripture::PageSettings &settin
     ppContent->addSeparator();
     ppContent->addActions({acPrint, acPrintPreview, acSave, acZoomIn, acZoomOut});
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlContent"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
-    panel->setPalette(pal);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    ebOtherContent = new HtmlView(panel);
-    ebOtherContent->setObjectName(QStringLiteral("ebOtherContent"));
-    panelLayout->addWidget(ebOtherContent);
-    layout->addWidget(panel, 1);
+    ebOtherContent = createFramedPageView(this, QStringLiteral("pnlContent"), QStringLiteral("ebOtherContent"));
+    layout->addWidget(ebOtherContent->parentWidget(), 1);
     // Copy and select all must reach this window's commands while the page has the focus.
     ViewShortcutFilter::install(ebOtherContent);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Rows of the three databases as the data tool builds them, before they are checked and written.
 
+#include "scripture/DictionaryPairs.h"
 #include "scripture/Scripture.h"
 
 #include <QByteArray>
@@ -65,7 +66,7 @@ struct ScriptureRows {
 // One dictionary entry in the line markup the dictionary window renders.
 struct DictEntry {
     int dictType = 0; // pair code 1..8
-    QString wordName; // headword, at most 63 characters
+    QString wordName; // headword, at most kMaxHeadwordLength characters
     QString content;  // WORD_CONTENT
     QString content2; // WORD_CONTENT_2, may be empty
 };
@@ -77,17 +78,10 @@ struct InflectionRow {
     int rank = 0;
 };
 
-// Dictionary pair codes.
-enum DictPair {
-    EnglishVietnamese = 1,
-    VietnameseEnglish = 2,
-    FrenchVietnamese = 3,
-    VietnameseFrench = 4,
-    PaliVietnamese = 5,
-    VietnamesePali = 6,
-    EnglishPali = 7,
-    PaliEnglish = 8,
-};
+// Dictionary pair codes and the longest headword, as the program reads them.
+using enum ::Scripture::DictionaryPair;
+using ::Scripture::isDictionaryPair;
+using ::Scripture::kMaxHeadwordLength;
 
 // Numbering facts the reader relies on, shared with it.
 using ::Scripture::IdRange;

@@ -56,6 +56,35 @@ QVariant nullable(const QByteArray &b) {
     return b.isNull() ? QVariant() : QVariant(b);
 }
 
+// An insert into one of our tables, prepared once and then given one row at a time: its values in the order of the
+// columns. The names are the program's own, never read from outside.
+class RowInserter {
+public:
+    RowInserter(Fb::Database &db, Fb::Transaction &tr, const QString &table, const QStringList &columns)
+        : m_statement(db, tr), m_columns(columns) {
+        QStringList parameters;
+        for (const QString &column : columns)
+            parameters << QLatin1Char(':') + column;
+        m_statement.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                                .arg(table, columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", "))));
+    }
+
+    void insert(const QVariantList &values) {
+        if (values.size() != m_columns.size())
+            throw Error(QStringLiteral("%1 values for the %2 columns of: %3")
+                            .arg(values.size())
+                            .arg(m_columns.size())
+                            .arg(m_statement.sql()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_statement.setParam(m_columns.at(i), values.at(i));
+        m_statement.execute();
+    }
+
+private:
+    Fb::Statement m_statement;
+    QStringList m_columns;
+};
+
 void report(const Progress &progress, const QString &step, qint64 done, qint64 total) {
     if (progress)
         progress(step, done, total);
@@ -309,71 +338,44 @@ void writeScripture(const QString &path, const ScriptureRows &data, const Progre
     buildReplacing(path, sqlDir() + QStringLiteral("/nikaya.sql"), [&](Fb::Database &db, Fb::Transaction &tr) {
         const qint64 total = data.tree.size() + data.suttas.size() + data.verses.size();
         qint64 done = 0;
-        Fb::Statement tree(db, tr);
-        tree.prepare(QStringLiteral(
-            "insert into NIKAYA_TREE (ID_NIK, ID_NIT, P_ID_NIK, P_ID_NIT, NAME_NIT_VIE, NAME_NIT_PAL, NAME_NIT_ENG) "
-            "values (:ID_NIK, :ID_NIT, :P_ID_NIK, :P_ID_NIT, :VIE, :PAL, :ENG)"));
+        RowInserter tree(db, tr, QStringLiteral("NIKAYA_TREE"),
+                         {QStringLiteral("ID_NIK"), QStringLiteral("ID_NIT"), QStringLiteral("P_ID_NIK"),
+                          QStringLiteral("P_ID_NIT"), QStringLiteral("NAME_NIT_VIE"), QStringLiteral("NAME_NIT_PAL"),
+                          QStringLiteral("NAME_NIT_ENG")});
         for (const TreeRow &r : data.tree) {
-            tree.setParam(QStringLiteral("ID_NIK"), r.idNik);
-            tree.setParam(QStringLiteral("ID_NIT"), r.idNit);
-            tree.setParam(QStringLiteral("P_ID_NIK"), r.parentNik ? QVariant(*r.parentNik) : QVariant());
-            tree.setParam(QStringLiteral("P_ID_NIT"), r.parentNit ? QVariant(*r.parentNit) : QVariant());
-            tree.setParam(QStringLiteral("VIE"), nullable(r.nameVie));
-            tree.setParam(QStringLiteral("PAL"), nullable(r.namePal));
-            tree.setParam(QStringLiteral("ENG"), nullable(r.nameEng));
-            tree.execute();
+            tree.insert({r.idNik, r.idNit, r.parentNik ? QVariant(*r.parentNik) : QVariant(),
+                         r.parentNit ? QVariant(*r.parentNit) : QVariant(), nullable(r.nameVie), nullable(r.namePal),
+                         nullable(r.nameEng)});
             report(progress, QStringLiteral("chapters"), ++done, total);
         }
-        Fb::Statement sutta(db, tr);
-        sutta.prepare(QStringLiteral(
-            "insert into NIKAYA_CONTENT (ID_NIC, ID_NIK, ID_NIT, NUMBER_NIC, NAME_NIC_VIE, NAME_NIC_ENG, NAME_NIC_PAL, "
-            "CONTENT_PAL, CONTENT_ENG, CONTENT_VIE, CONTENT_VIE_OTHER) values (:ID_NIC, :ID_NIK, :ID_NIT, :NUMBER_NIC, "
-            ":VIE, :ENG, :PAL, :C_PAL, :C_ENG, :C_VIE, :C_OTHER)"));
+        RowInserter sutta(db, tr, QStringLiteral("NIKAYA_CONTENT"),
+                          {QStringLiteral("ID_NIC"), QStringLiteral("ID_NIK"), QStringLiteral("ID_NIT"),
+                           QStringLiteral("NUMBER_NIC"), QStringLiteral("NAME_NIC_VIE"), QStringLiteral("NAME_NIC_ENG"),
+                           QStringLiteral("NAME_NIC_PAL"), QStringLiteral("CONTENT_PAL"), QStringLiteral("CONTENT_ENG"),
+                           QStringLiteral("CONTENT_VIE"), QStringLiteral("CONTENT_VIE_OTHER")});
         for (const SuttaRow &r : data.suttas) {
-            sutta.setParam(QStringLiteral("ID_NIC"), r.idNic);
-            sutta.setParam(QStringLiteral("ID_NIK"), r.idNik);
-            sutta.setParam(QStringLiteral("ID_NIT"), r.idNit);
-            sutta.setParam(QStringLiteral("NUMBER_NIC"), r.numberNic);
-            sutta.setParam(QStringLiteral("VIE"), nullable(r.nameVie));
-            sutta.setParam(QStringLiteral("ENG"), nullable(r.nameEng));
-            sutta.setParam(QStringLiteral("PAL"), nullable(r.namePal));
-            sutta.setParam(QStringLiteral("C_PAL"), nullable(r.contentPal));
-            sutta.setParam(QStringLiteral("C_ENG"), nullable(r.contentEng));
-            sutta.setParam(QStringLiteral("C_VIE"), nullable(r.contentVie));
-            sutta.setParam(QStringLiteral("C_OTHER"), nullable(r.contentVieOther));
-            sutta.execute();
+            sutta.insert({r.idNic, r.idNik, r.idNit, r.numberNic, nullable(r.nameVie), nullable(r.nameEng),
+                          nullable(r.namePal), nullable(r.contentPal), nullable(r.contentEng), nullable(r.contentVie),
+                          nullable(r.contentVieOther)});
             report(progress, QStringLiteral("suttas"), ++done, total);
         }
-        Fb::Statement uid(db, tr);
-        uid.prepare(QStringLiteral("insert into NIKAYA_TEXT_UID (UID, ID_NIC) values (:UID, :ID_NIC)"));
-        for (const SuttaRow &r : data.suttas)
-            for (const QString &u : r.uids) {
-                uid.setParam(QStringLiteral("UID"), u);
-                uid.setParam(QStringLiteral("ID_NIC"), r.idNic);
-                uid.execute();
-            }
-        Fb::Statement reference(db, tr);
-        reference.prepare(QStringLiteral("insert into NIKAYA_REFERENCE (REF_NIR, ID_NIC) values (:REF, :ID_NIC)"));
-        for (const SuttaRow &r : data.suttas)
-            for (const QString &ref : r.references) {
-                reference.setParam(QStringLiteral("REF"), ref);
-                reference.setParam(QStringLiteral("ID_NIC"), r.idNic);
-                reference.execute();
-            }
-        Fb::Statement verse(db, tr);
-        verse.prepare(QStringLiteral(
-            "insert into PHAP_CU (NO_PHC, NO_CHAPTER, CONTENT_PHC, CONTENT_PHC_PALI, CONTENT_PHC_ENG, CHAPTER_PHC, "
-            "CHAPTER_PHC_PALI, CHAPTER_PHC_ENG) values (:NO, :CH, :VIE, :PALI, :ENG, :CH_VIE, :CH_PALI, :CH_ENG)"));
+        RowInserter uid(db, tr, QStringLiteral("NIKAYA_TEXT_UID"), {QStringLiteral("UID"), QStringLiteral("ID_NIC")});
+        RowInserter reference(db, tr, QStringLiteral("NIKAYA_REFERENCE"),
+                              {QStringLiteral("REF_NIR"), QStringLiteral("ID_NIC")});
+        for (const SuttaRow &r : data.suttas) {
+            for (const QString &u : r.uids)
+                uid.insert({u, r.idNic});
+            for (const QString &ref : r.references)
+                reference.insert({ref, r.idNic});
+        }
+        RowInserter verse(db, tr, QStringLiteral("PHAP_CU"),
+                          {QStringLiteral("NO_PHC"), QStringLiteral("NO_CHAPTER"), QStringLiteral("CONTENT_PHC"),
+                           QStringLiteral("CONTENT_PHC_PALI"), QStringLiteral("CONTENT_PHC_ENG"),
+                           QStringLiteral("CHAPTER_PHC"), QStringLiteral("CHAPTER_PHC_PALI"),
+                           QStringLiteral("CHAPTER_PHC_ENG")});
         for (const VerseRow &v : data.verses) {
-            verse.setParam(QStringLiteral("NO"), v.noPhc);
-            verse.setParam(QStringLiteral("CH"), v.noChapter);
-            verse.setParam(QStringLiteral("VIE"), nullable(v.contentVie));
-            verse.setParam(QStringLiteral("PALI"), nullable(v.contentPali));
-            verse.setParam(QStringLiteral("ENG"), nullable(v.contentEng));
-            verse.setParam(QStringLiteral("CH_VIE"), nullable(v.chapterVie));
-            verse.setParam(QStringLiteral("CH_PALI"), nullable(v.chapterPali));
-            verse.setParam(QStringLiteral("CH_ENG"), nullable(v.chapterEng));
-            verse.execute();
+            verse.insert({v.noPhc, v.noChapter, nullable(v.contentVie), nullable(v.contentPali), nullable(v.contentEng),
+                          nullable(v.chapterVie), nullable(v.chapterPali), nullable(v.chapterEng)});
             report(progress, QStringLiteral("verses"), ++done, total);
         }
     });
@@ -440,36 +442,33 @@ int syncClientDatabase(const QString &path, const ScriptureRows &data, const Scr
         QHash<QPair<int, int>, QStringList> existing;
         for (auto it = user.list.cbegin(); it != user.list.cend(); ++it)
             existing.insert(it.key(), {it->vie, it->pal, it->eng});
-        Fb::Statement insert(db, tr);
-        insert.prepare(QStringLiteral(
-            "insert into SUTTA_LIST (NIK_SUT, NIC_SUT, NAME_SUT_VIE, NAME_SUT_PAL, NAME_SUT_ENG, FAVOURITE_SUT) "
-            "values (:NIK, :NIC, :VIE, :PAL, :ENG, 0)"));
+        RowInserter insert(db, tr, QStringLiteral("SUTTA_LIST"),
+                           {QStringLiteral("NIK_SUT"), QStringLiteral("NIC_SUT"), QStringLiteral("NAME_SUT_VIE"),
+                            QStringLiteral("NAME_SUT_PAL"), QStringLiteral("NAME_SUT_ENG"),
+                            QStringLiteral("FAVOURITE_SUT")});
         // Names follow the scripture; the favourite flag is the user's and stays as it is.
         Fb::Statement rename(db, tr);
         rename.prepare(
             QStringLiteral("update SUTTA_LIST set NAME_SUT_VIE = :VIE, NAME_SUT_PAL = :PAL, NAME_SUT_ENG = :ENG "
                            "where NIK_SUT = :NIK and NIC_SUT = :NIC"));
+        const auto cut = [](const QString &name) {
+            return ::Scripture::cutAtCharacter(name, ::Scripture::kNameLength);
+        };
         for (const SuttaRow &r : data.suttas) {
             const QPair<int, int> key{r.idNik, r.idNic};
             const QStringList names{r.nameVie, r.namePal, r.nameEng.isNull() ? QString() : r.nameEng};
-            Fb::Statement *st = nullptr;
+            const QVariant eng = r.nameEng.isNull() ? QVariant(QString()) : QVariant(cut(r.nameEng));
             if (!existing.contains(key)) {
-                st = &insert;
+                insert.insert({r.idNik, r.idNic, cut(r.nameVie), cut(r.namePal), eng, 0});
                 ++added;
             } else if (existing.value(key) != names) {
-                st = &rename;
+                rename.setParam(QStringLiteral("NIK"), r.idNik);
+                rename.setParam(QStringLiteral("NIC"), r.idNic);
+                rename.setParam(QStringLiteral("VIE"), cut(r.nameVie));
+                rename.setParam(QStringLiteral("PAL"), cut(r.namePal));
+                rename.setParam(QStringLiteral("ENG"), eng);
+                rename.execute();
             }
-            if (!st)
-                continue;
-            st->setParam(QStringLiteral("NIK"), r.idNik);
-            st->setParam(QStringLiteral("NIC"), r.idNic);
-            st->setParam(QStringLiteral("VIE"), ::Scripture::cutAtCharacter(r.nameVie, ::Scripture::kNameLength));
-            st->setParam(QStringLiteral("PAL"), ::Scripture::cutAtCharacter(r.namePal, ::Scripture::kNameLength));
-            st->setParam(QStringLiteral("ENG"),
-                         r.nameEng.isNull()
-                             ? QVariant(QString())
-                             : QVariant(::Scripture::cutAtCharacter(r.nameEng, ::Scripture::kNameLength)));
-            st->execute();
         }
         tr.commit();
         db.detach();
@@ -490,14 +489,15 @@ QString inflectionKey(const QString &form) {
 namespace {
 
 QString dictionaryProblem(const DictEntry &e) {
-    if (e.dictType < 1 || e.dictType > 8)
+    if (!isDictionaryPair(e.dictType))
         return QStringLiteral("entry \"%1\": pair %2 is not 1 to 8").arg(e.wordName).arg(e.dictType);
     if (e.wordName.trimmed().isEmpty())
         return QStringLiteral("an entry of pair %1 has an empty headword").arg(e.dictType);
-    if (e.wordName.size() > 63)
-        return QStringLiteral("entry \"%1\" of pair %2: headword longer than 63 characters")
+    if (e.wordName.size() > kMaxHeadwordLength)
+        return QStringLiteral("entry \"%1\" of pair %2: headword longer than %3 characters")
             .arg(e.wordName)
-            .arg(e.dictType);
+            .arg(e.dictType)
+            .arg(kMaxHeadwordLength);
     return {};
 }
 
@@ -525,22 +525,18 @@ QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &e
 
     QMap<int, qint64> written;
     buildReplacing(path, sqlDir() + QStringLiteral("/palidict.sql"), [&](Fb::Database &db, Fb::Transaction &tr) {
-        Fb::Statement insert(db, tr);
-        insert.prepare(QStringLiteral(
-            "insert into DICT_WORDS (DICT_TYPE, WORD_NAME, WORD_KEY, SORT_KEY, WORD_CONTENT, WORD_CONTENT_2) "
-            "values (:T, :W, :K, :S, :C, :C2)"));
+        RowInserter insert(db, tr, QStringLiteral("DICT_WORDS"),
+                           {QStringLiteral("DICT_TYPE"), QStringLiteral("WORD_NAME"), QStringLiteral("WORD_KEY"),
+                            QStringLiteral("SORT_KEY"), QStringLiteral("WORD_CONTENT"),
+                            QStringLiteral("WORD_CONTENT_2")});
         qint64 total = entries.size();
         for (const EntryStream &s : streams)
             total += s.count;
         qint64 done = 0;
         const auto write = [&](const DictEntry &e) {
-            insert.setParam(QStringLiteral("T"), e.dictType);
-            insert.setParam(QStringLiteral("W"), e.wordName);
-            insert.setParam(QStringLiteral("K"), e.wordName.toUpper());
-            insert.setParam(QStringLiteral("S"), sortKey(headwordLanguage(e.dictType), e.wordName));
-            insert.setParam(QStringLiteral("C"), e.content);
-            insert.setParam(QStringLiteral("C2"), e.content2.isEmpty() ? QVariant() : QVariant(e.content2));
-            insert.execute();
+            insert.insert({e.dictType, e.wordName, e.wordName.toUpper(),
+                           sortKey(headwordLanguage(e.dictType), e.wordName), e.content,
+                           e.content2.isEmpty() ? QVariant() : QVariant(e.content2)});
             ++written[e.dictType];
             // The engine holds what a transaction wrote until it ends; the file is new and replaces the old one only
             // when complete, so it is written in steps.
@@ -573,23 +569,20 @@ QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &e
                                             "order by SORT_KEY, WORD_NAME), WORD_NAME, lower(WORD_NAME) "
                                             "from DICT_WORDS "
                                             "order by DICT_TYPE, SORT_KEY, WORD_NAME"));
-        Fb::Statement form(db, tr);
-        form.prepare(
-            QStringLiteral("insert into DICT_INFLECTIONS (FORM_KEY, WORD_NAME, WORD_RANK) values (:F, :W, :R)"));
+        RowInserter form(db, tr, QStringLiteral("DICT_INFLECTIONS"),
+                         {QStringLiteral("FORM_KEY"), QStringLiteral("WORD_NAME"), QStringLiteral("WORD_RANK")});
         done = 0;
         // Two spellings of one form fold into one key; its first headwords keep their places.
         QSet<QPair<QString, QString>> formsWritten;
         for (const InflectionRow &r : inflections) {
             const QString key = inflectionKey(r.form);
-            if (key.isEmpty() || key.size() > 63 || r.wordName.isEmpty() || r.wordName.size() > 63)
+            if (key.isEmpty() || key.size() > kMaxHeadwordLength || r.wordName.isEmpty() ||
+                r.wordName.size() > kMaxHeadwordLength)
                 continue;
             if (formsWritten.contains({key, r.wordName}))
                 continue;
             formsWritten.insert({key, r.wordName});
-            form.setParam(QStringLiteral("F"), key);
-            form.setParam(QStringLiteral("W"), r.wordName);
-            form.setParam(QStringLiteral("R"), r.rank);
-            form.execute();
+            form.insert({key, r.wordName, r.rank});
             if (++done % 5000 == 0 || done == inflections.size())
                 report(progress, QStringLiteral("inflections"), done, inflections.size());
         }
@@ -627,7 +620,7 @@ DictionaryReader::DictionaryReader(const QString &path, const QList<int> &pairs)
         counts.execute();
         while (counts.fetch()) {
             const int pair = int(counts.asInt(QStringLiteral("DICT_TYPE")));
-            if (pair < 1 || pair > 8)
+            if (!isDictionaryPair(pair))
                 d->otherRows += counts.asInt(QStringLiteral("N"));
             else if (pairs.contains(pair))
                 d->counts.insert(pair, counts.asInt(QStringLiteral("N")));

@@ -85,8 +85,8 @@ struct EntryStream {
 
 // Builds PALIDICT.FDB from the entries, then those of the streams (sort keys by each pair's headword language), and
 // the inflected Pali forms, as a read-only database, replacing the old file only on success. Entries with an empty
-// or over-long headword are refused by name; forms or headwords over 63 characters are left out. Returns the
-// entries written per pair.
+// or over-long headword are refused by name; forms or headwords over kMaxHeadwordLength characters are left out.
+// Returns the entries written per pair.
 QMap<int, qint64> writeDictionary(const QString &path, const QList<DictEntry> &entries, const Progress &progress = {},
                                   const QList<InflectionRow> &inflections = {}, const QList<EntryStream> &streams = {});
 

@@ -1,17 +1,19 @@
 #include "SortKey.h"
 
+#include "DataModel.h"
+
 #include <QHash>
 
 namespace Data {
 
 SortLanguage headwordLanguage(int dictType) {
     switch (dictType) {
-    case 5:
-    case 8:
+    case PaliVietnamese:
+    case PaliEnglish:
         return SortLanguage::Pali;
-    case 2:
-    case 4:
-    case 6:
+    case VietnameseEnglish:
+    case VietnameseFrench:
+    case VietnamesePali:
         return SortLanguage::Vietnamese;
     default:
         return SortLanguage::Latin;

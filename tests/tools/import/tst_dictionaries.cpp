@@ -244,8 +244,8 @@ void TestDictionaries::reversesMeanings() {
 }
 
 void TestDictionaries::mergesDuplicatesAndSkipsLongHeadwords() {
-    const QString longWord(kMaxHeadword + 1, QLatin1Char('a'));
-    const QString maxWord(kMaxHeadword, QLatin1Char('b'));
+    const QString longWord(kMaxHeadwordLength + 1, QLatin1Char('a'));
+    const QString maxWord(kMaxHeadwordLength, QLatin1Char('b'));
     QList<DictEntry> in = {{2, QStringLiteral(" nhà "), QStringLiteral("-house"), {}},
                            {2, QStringLiteral("nhà"), QStringLiteral("-home"), {}},
                            {4, QStringLiteral("nhà"), QStringLiteral("-maison"), {}},

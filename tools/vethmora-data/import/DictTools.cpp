@@ -37,7 +37,7 @@ QStringList meaningHeadwords(const QString &meaning) {
         while (!piece.isEmpty() && trim.contains(piece.front()))
             piece.remove(0, 1);
         piece = piece.trimmed();
-        if (piece.isEmpty() || piece.size() > kMaxHeadword || !piece.front().isLetterOrNumber())
+        if (piece.isEmpty() || piece.size() > kMaxHeadwordLength || !piece.front().isLetterOrNumber())
             continue;
         if (piece.count(QLatin1Char(' ')) + 1 > kMaxWords)
             continue;
@@ -112,7 +112,7 @@ QList<DictEntry> mergeEntries(QList<DictEntry> entries, DictReport *report) {
                 ++report->empty;
             continue;
         }
-        if (word.size() > kMaxHeadword) {
+        if (word.size() > kMaxHeadwordLength) {
             if (report)
                 ++report->tooLong;
             continue;

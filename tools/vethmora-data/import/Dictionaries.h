@@ -13,12 +13,11 @@
 
 namespace Data::Import {
 
-constexpr int kMaxHeadword = 63;
 inline const QString kLineBreak = QStringLiteral("\r\n");
 
 struct DictReport {
     int read = 0;    // entries read from the source
-    int tooLong = 0; // headwords over 63 characters, skipped
+    int tooLong = 0; // headwords over kMaxHeadwordLength characters, skipped
     int empty = 0;   // entries without a headword or without content, skipped
     int merged = 0;  // entries folded into an earlier one with the same headword
     QStringList notes;

@@ -144,7 +144,7 @@ QString pairLog(int pair, const QString &what, qint64 headwords, const DictRepor
         .arg(headwords)
         .arg(report.merged)
         .arg(report.tooLong)
-        .arg(kMaxHeadword);
+        .arg(kMaxHeadwordLength);
 }
 
 // Merges a pair's entries into the import; a pair left without a usable headword is refused, not written empty.

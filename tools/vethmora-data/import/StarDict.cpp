@@ -486,7 +486,7 @@ StarDictPair::StarDictPair(const QString &dir, int dictType) : d(std::make_uniqu
             ++d->report.empty;
             continue;
         }
-        if (QString::fromUtf8(word).size() > kMaxHeadword) {
+        if (QString::fromUtf8(word).size() > kMaxHeadwordLength) {
             ++d->report.tooLong;
             continue;
         }
