@@ -70,7 +70,9 @@ void benchTree(const QString &label) {
     const QString sql = Reader::designedTreeSql();
     const int sn = 4;
     Notes::FavouriteMarkers markers(c);
-    const Reader::CalcFieldsHook perLoad = [&markers](Reader::TreeRow &r) { markers.calcFields(r); };
+    const Reader::CalcFieldsHook perLoad = [&markers](Reader::TreeRow &r) {
+        markers.calcFields(r.idNic, r.hasOtherContent, r.favSutta);
+    };
     const Reader::CalcFieldsHook perRow = [c](Reader::TreeRow &r) {
         const FavSuttaRow f = c->qryFavSuttaLocate(r.idNic);
         r.favSutta = Notes::favMarker(f.found ? f.favouriteSut : 0, r.hasOtherContent);

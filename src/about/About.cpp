@@ -2,9 +2,9 @@
 
 #include "AboutLinks.h"
 #include "app/InterfaceFont.h"
+#include "app/LinkPolicy.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
-#include "reader/LinkPolicy.h"
 
 #include <QDesktopServices>
 #include <QFile>

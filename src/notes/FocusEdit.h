@@ -2,7 +2,7 @@
 // The highlight dialog: the captured passage over a new row of the highlights dataset, with its title,
 // priority, keywords and note. OK saves the row (and says why when it cannot, staying open); Cancel, Esc or the
 // close box discard it.
-#include "reader/ReaderData.h"
+#include "app/SuttaContent.h"
 
 #include <QDialog>
 

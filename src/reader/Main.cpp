@@ -1,7 +1,6 @@
 #include "Main.h"
 
 #include "CollectionTreeModel.h"
-#include "LinkPolicy.h"
 #include "OtherTranslation.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
@@ -12,6 +11,7 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
+#include "app/LinkPolicy.h"
 #include "app/Logging.h"
 #include "app/Modules.h"
 #include "app/Options.h"
@@ -112,7 +112,9 @@ void TfrmMain::FormCreate() {
     // Favourite markers: read once per tree load, then set on each row as it arrives.
     auto markers = std::make_shared<Notes::FavouriteMarkers>(Modules::clientsDM());
     qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
-    qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) { markers->calcFields(row); };
+    qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) {
+        markers->calcFields(row.idNic, row.hasOtherContent, row.favSutta);
+    };
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
     LoadContentData();

@@ -1,9 +1,9 @@
 #pragma once
 // The main window: the reader (collection tree and sutta view) with the program's commands. Tool windows
 // reach it through ReaderHost; Main.h is for the entry point and the window's own tests.
+#include "app/ReadingHistory.h"
 #include "reader/ReaderData.h"
 #include "reader/ReaderHost.h"
-#include "reader/ReadingHistory.h"
 
 #include <QDateTime>
 #include <QMainWindow>

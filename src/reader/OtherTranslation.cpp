@@ -1,7 +1,7 @@
 #include "OtherTranslation.h"
 
-#include "LinkPolicy.h"
 #include "OtherTranslationPage.h"
+#include "app/LinkPolicy.h"
 #include "app/WidgetHelpers.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
