@@ -139,7 +139,8 @@ bool waitDone(QSignalSpy &done) {
 void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = l.language;
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.qryTreeSutasCalcFields = favouritesLookup();
     w.resize(1440, 900);
     w.show();
@@ -247,13 +248,14 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
 
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = Reader::kParallel;
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.resize(1440, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return;
     QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
-    if (!w.showSutta(nikaya, idNic))
+    if (!w.session().showSutta(nikaya, idNic))
         return;
     waitDone(done);
     int other = 0;

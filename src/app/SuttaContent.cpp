@@ -89,4 +89,22 @@ ContentRow fetchContentRow(Fb::Database &db, Fb::Transaction &tr, int idNic) {
     return r;
 }
 
+ChapterRow fetchChapterRow(Fb::Database &db, Fb::Transaction &tr, int idNik, int idNit) {
+    Fb::Statement st(db, tr);
+    st.prepare(QStringLiteral("select T.NAME_NIT_VIE, T.NAME_NIT_PAL, T.NAME_NIT_ENG from NIKAYA_TREE T "
+                              "where T.ID_NIK = :ID_NIK and T.ID_NIT = :ID_NIT"));
+    st.setParam(QStringLiteral("ID_NIK"), idNik);
+    st.setParam(QStringLiteral("ID_NIT"), idNit);
+    st.execute();
+    ChapterRow r;
+    if (!st.fetch())
+        return r;
+    r.valid = true;
+    r.nameVie = st.asString(QStringLiteral("NAME_NIT_VIE"));
+    r.namePal = st.asString(QStringLiteral("NAME_NIT_PAL"));
+    r.nameEng = st.asString(QStringLiteral("NAME_NIT_ENG"));
+    st.close();
+    return r;
+}
+
 } // namespace Reader

@@ -51,4 +51,14 @@ QString contentSql();
 // Runs the content statement for one sutta number. Throws Fb::Error.
 ContentRow fetchContentRow(Fb::Database &db, Fb::Transaction &tr, int idNic);
 
+// A chapter or section of a collection's tree (a row of NIKAYA_TREE).
+struct ChapterRow {
+    bool valid = false;
+    QString nameVie;
+    QString namePal;
+    QString nameEng;
+};
+// Reads the chapter idNit of collection idNik. Throws Fb::Error.
+ChapterRow fetchChapterRow(Fb::Database &db, Fb::Transaction &tr, int idNik, int idNit);
+
 } // namespace Reader

@@ -1,39 +1,28 @@
 #include "Main.h"
 
 #include "CollectionTreeModel.h"
-#include "OtherTranslation.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
-#include "about/About.h"
 #include "about/AboutLinks.h"
 #include "app/DMInterface.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/InterfaceLanguage.h"
-#include "app/LinkPolicy.h"
 #include "app/Logging.h"
 #include "app/Modules.h"
-#include "app/Options.h"
 #include "app/SettingsStore.h"
 #include "app/ToolkitLanguage.h"
 #include "app/dmNikaya.h"
-#include "dhammapada/PhapCu.h"
-#include "dhammapada/PopupNikaya.h"
 #include "dhammapada/PopupSchedule.h"
-#include "dictionary/DictionaryDM.h"
 #include "dictionary/DictionaryLookup.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "htmlview/ViewShortcuts.h"
 #include "localization/Localization.h"
 #include "notes/Favourites.h"
-#include "notes/FocusEdit.h"
-#include "notes/FocusHighlight.h"
 #include "notes/dmClients.h"
 #include "registry/Registry.h"
-#include "scripture/PageBuilder.h"
-#include "scripture/Scripture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +35,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -68,8 +58,6 @@ const QString kUnmarkVie = QStringLiteral("Bỏ dấu quan tâm");
 const QString kUnmarkEng = QStringLiteral("Unimportant");
 const QString kMarkVie = QStringLiteral("Đánh dấu cần quan tâm");
 const QString kMarkEng = QStringLiteral("Important");
-const QString kClientsClosedVie = QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!");
-const QString kClientsClosedEng = QStringLiteral("Client database is not open!");
 
 // The window is only made once the scripture module has opened its database.
 TfrmNikayaDM *dm() {
@@ -108,7 +96,6 @@ int nameColumn(int aLang) {
 void TfrmMain::FormCreate() {
     FillSkinList();
     FillLanguageList();
-    InitReader();
     // Favourite markers: read once per tree load, then set on each row as it arrives.
     auto markers = std::make_shared<Notes::FavouriteMarkers>(Modules::clientsDM());
     qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
@@ -117,7 +104,9 @@ void TfrmMain::FormCreate() {
     };
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
-    LoadContentData();
+    connect(&m_session, &ReadingSession::changed, this, &TfrmMain::followSession);
+    connect(&m_session, &ReadingSession::failed, this, &TfrmMain::showError);
+    InitReader();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(Dhammapada::kPopupTickMs);
@@ -210,23 +199,23 @@ void TfrmMain::InitReader() {
     vIsInit = true;
     vDefTreeSuttaSQL = Reader::designedTreeSql();
     GlobalHostApp = 2;
-    vNikayaBook = Reader::startCollection(dm()->vOpenSutta, dm()->vLastNikaya, vNikayaBook, Reader::randomSource());
-    pressCollectionButton(vNikayaBook);
+    const int collection = Reader::startCollection(dm()->vOpenSutta, dm()->vLastNikaya, 0, Reader::randomSource());
+    pressCollectionButton(collection);
     switch (dm()->vLanguageSutta) {
     case 0:
-        pressContentButton(0);
+        m_suttaPane->pressLanguageButton(0);
         acNamePAL->trigger();
         break;
     case 1:
-        pressContentButton(1);
+        m_suttaPane->pressLanguageButton(1);
         acNameVIE->trigger();
         break;
     case 2:
-        pressContentButton(2);
+        m_suttaPane->pressLanguageButton(2);
         acNameENG->trigger();
         break;
     case Reader::kParallel:
-        pressContentButton(Reader::kParallel);
+        m_suttaPane->pressLanguageButton(Reader::kParallel);
         acNamePAL->trigger();
         break;
     default:
@@ -235,18 +224,22 @@ void TfrmMain::InitReader() {
     m_suttaPane->showMarginWidth(dm()->vMarginWidth);
     vStartTime = QDateTime::currentDateTime();
     vRunTime = vStartTime;
+    // The start sutta counts as the reader's choice: Back from the next one comes back to it.
+    loadAndShow(collection, ReadingSession::Choice::Chosen);
 }
 
-void TfrmMain::LoadNikayaTree() {
+void TfrmMain::LoadNikayaTree(int collection) {
     m_loadedFilterText = edFilterSutta->text();
+    m_treeCollection = collection;
     const QString filter = m_loadedFilterText.trimmed();
     const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
                                         nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
     QList<Reader::TreeRow> rows;
     if (qryTreeSutasBeforeOpen)
         qryTreeSutasBeforeOpen();
+    const QScopedValueRollback following(m_followingSession, true);
     try {
-        rows = Reader::fetchTreeRows(dm()->dbNikaya, dm()->trNikaya, sql, vNikayaBook, Reader::searchTextParam(filter),
+        rows = Reader::fetchTreeRows(dm()->dbNikaya, dm()->trNikaya, sql, collection, Reader::searchTextParam(filter),
                                      qryTreeSutasCalcFields);
     } catch (const Fb::Error &e) {
         m_treeModel->clear();
@@ -256,7 +249,7 @@ void TfrmMain::LoadNikayaTree() {
     m_treeModel->setRows(rows);
     int target = -1;
     if (vIsInit) {
-        const int idNic = Reader::startSutta(dm()->vOpenSutta, dm()->vLastSutta, vNikayaBook, Reader::randomSource());
+        const int idNic = Reader::startSutta(dm()->vOpenSutta, dm()->vLastSutta, collection, Reader::randomSource());
         target = m_treeModel->findIdNic(idNic);
     }
     if (target < 0 && !rows.isEmpty())
@@ -272,13 +265,16 @@ void TfrmMain::LoadNikayaTree() {
     }
 }
 
-void TfrmMain::LoadContentData() {
+void TfrmMain::loadAndShow(int collection, ReadingSession::Choice choice) {
     // The page is built once, for the row the tree ends on.
-    m_contentOpen = false;
-    m_content = {};
-    LoadNikayaTree();
-    m_contentOpen = true;
-    openContentForCurrentRow();
+    LoadNikayaTree(collection);
+    const Reader::TreeRow *row = currentTreeRow();
+    m_session.showRow(collection, row ? row->idNic : 0, choice);
+    updateActions();
+}
+
+void TfrmMain::LoadContentData() {
+    loadAndShow(m_treeCollection, vIsInit ? ReadingSession::Choice::Chosen : ReadingSession::Choice::Passing);
 }
 
 void TfrmMain::ViewSuttaName(int aLang) {
@@ -363,9 +359,8 @@ const Reader::TreeRow *TfrmMain::currentTreeRow() const {
 }
 
 void TfrmMain::selectCollection(int nikaya) {
-    vNikayaBook = nikaya;
     pressCollectionButton(nikaya);
-    LoadContentData();
+    loadAndShow(nikaya, ReadingSession::Choice::Chosen);
 }
 
 void TfrmMain::pressCollectionButton(int nikaya) {
@@ -379,31 +374,36 @@ void TfrmMain::pressCollectionButton(int nikaya) {
     m_collectionGroup->setExclusive(true);
 }
 
-void TfrmMain::pressContentButton(int aLang) {
-    m_suttaPane->pressLanguageButton(aLang);
-}
-
 void TfrmMain::dsTreeSutasDataChange() {
-    if (m_contentOpen)
-        openContentForCurrentRow();
+    if (!m_followingSession) {
+        const Reader::TreeRow *row = currentTreeRow();
+        m_session.showRow(m_treeCollection, row ? row->idNic : 0, ReadingSession::Choice::Chosen);
+    }
     updateActions();
 }
 
-void TfrmMain::openContentForCurrentRow() {
-    const Reader::TreeRow *row = currentTreeRow();
-    Reader::ContentRow content;
-    if (row) {
-        try {
-            content = Reader::fetchContentRow(dm()->dbNikaya, dm()->trNikaya, row->idNic);
-        } catch (const Fb::Error &e) {
-            showError(e.message()); // the view keeps what it shows
-            return;
+void TfrmMain::followSession(ReadingSession::Changes what) {
+    if (what & (ReadingSession::CollectionChanged | ReadingSession::RowChanged)) {
+        const QScopedValueRollback following(m_followingSession, true);
+        const int collection = m_session.collection();
+        if (collection != m_treeCollection) {
+            pressCollectionButton(collection);
+            LoadNikayaTree(collection);
+        }
+        const int row = m_session.row();
+        const Reader::TreeRow *current = currentTreeRow();
+        if (!current || current->idNic != row) {
+            if (!LocateSutta(row) && row > 0 && !edFilterSutta->text().trimmed().isEmpty()) {
+                // The filter hides the row the reader went to: it gives way, so that the tree can stand on it.
+                edFilterSutta->clear();
+                LoadNikayaTree(collection);
+                LocateSutta(row);
+            }
+            current = currentTreeRow();
+            if (current && current->idNic != row)
+                dbtSutas->setCurrentIndex({});
         }
     }
-    m_content = content;
-    if (content.valid && !m_walkingHistory)
-        m_history.visit({content.idNik, content.idNic});
-    ViewSutta(dm()->vLanguageSutta);
     updateActions();
 }
 
@@ -438,105 +438,17 @@ void TfrmMain::edFilterSuttaKeyUp(int key) {
 // ---------------------------------------------------------------------------------------------
 // Sutta view
 
-void TfrmMain::ViewSutta(int aLang) {
-    const QString background = dm()->ColorToHTMLColor(dm()->vBgColor);
-    ebContent->setHostStyleSheet(Scripture::hostStyleSheet(background));
-    Scripture::PageSettings settings;
-    settings.backgroundHtml = background;
-    settings.fontName = GlobalFontName;
-    settings.marginWidth = dm()->vMarginWidth;
-    const Reader::TreeRow *row = currentTreeRow();
-    const QString heading = Scripture::placeholderHeading(
-        row && row->isNode(), GlobalInterfaceLang, row ? row->nameVie : QString(), row ? row->nameEng : QString());
-    const QByteArray content = m_content.valid ? m_content.content(aLang) : QByteArray();
-    // A sutta without this language offers the ones it has, as the content bar's buttons would.
-    QList<Scripture::PageLink> links;
-    if (content.isEmpty())
-        for (const int mode : Reader::availableModes(m_content, aLang))
-            links.append({Reader::modeLinkText(mode, GlobalInterfaceLang),
-                          HtmlView::commandLink(QStringLiteral("content/%1").arg(mode))});
-    storeReadingPosition(); // of the page about to go
-    m_pageSutta = content.isEmpty() ? 0 : m_content.idNic;
-    m_pageSettled = false;
-    ++m_placeSerial;
-    // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
-    QString title, address;
-    if (row) {
-        title = (aLang == 0 || aLang == Reader::kParallel) ? row->namePal : aLang == 2 ? row->nameEng : row->nameVie;
-        if (QAbstractButton *collection = m_collectionGroup->button(vNikayaBook))
-            address = collection->text();
-        if (!row->isNode() && row->numberNic > 0)
-            address += QLatin1Char(' ') + QString::number(row->numberNic);
-    }
-    ebContent->setDocumentTitle(title);
-    ebContent->setDocumentAddress(address.trimmed());
-    FIsStartPage = true;
-    ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
-    FIsStartPage = false;
-    m_pageContent = content.isEmpty() ? Reader::ContentRow{} : m_content;
-    m_pageUrl = content.isEmpty() ? QUrl() : ebContent->loadedUrl();
-}
-
 void TfrmMain::SetContentLanguage(int aLang) {
     if (vIsInit) {
-        pressContentButton(dm()->vLanguageSutta); // a click during start-up changes nothing
+        m_suttaPane->pressLanguageButton(dm()->vLanguageSutta); // a click during start-up changes nothing
         return;
     }
-    dm()->vLanguageSutta = aLang;
-    pressContentButton(aLang);
-    ViewSutta(aLang);
-    try {
-        SettingsStore::WriteLanguageSutta(aLang);
-    } catch (const Reg::Error &e) {
-        showError(e.message());
-    }
+    m_session.setLanguage(aLang);
     updateActions();
 }
 
-void TfrmMain::SetMarginWidth(int width) {
-    SettingsStore::WriteMarginWidth(width);
-    dm()->vMarginWidth = width;
-    ViewSutta(dm()->vLanguageSutta);
-    m_suttaPane->showMarginWidth(width);
-}
-
-void TfrmMain::zoomBy(int step) {
-    // No bounds of our own: the view keeps the zoom within what its engine can show, and what it then
-    // reports is what gets stored, never a zoom the user does not see.
-    ebContent->setZoomPercent(ebContent->zoomPercent() + step);
-    try {
-        SettingsStore::WriteZoomPercent(ebContent->zoomPercent());
-    } catch (const Reg::Error &e) {
-        showError(e.message());
-    }
-}
-
 void TfrmMain::ApplyOptions() {
-    openContentForCurrentRow();
-}
-
-void TfrmMain::acOptionExecute() {
-    TfrmOptions dialog(*dm(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        ApplyOptions();
-}
-
-void TfrmMain::acOtherTranslateExecute() {
-    const Reader::TreeRow *row = currentTreeRow();
-    if (!row || !m_content.valid || m_content.idNic != row->idNic)
-        return;
-    Scripture::PageSettings settings;
-    settings.backgroundHtml = dm()->ColorToHTMLColor(dm()->vBgColor);
-    settings.fontName = GlobalFontName;
-    settings.marginWidth = dm()->vMarginWidth;
-    if (auto *window = TfrmOtherTranslation::open(this, row->idNic, row->nameVie, m_content.contentVieOther, settings))
-        window->openExternalUrl = openExternalUrl;
-}
-
-void TfrmMain::acAboutExecute() {
-    TfrmGioithieu dialog(this);
-    dialog.openExternalUrl = openExternalUrl;
-    dialog.exec();
+    m_session.reload();
 }
 
 void TfrmMain::acHelpExecute() {
@@ -551,100 +463,8 @@ void TfrmMain::acUpdateInfoExecute() {
         openExternalUrl(About::updateInfoUrl());
 }
 
-void TfrmMain::ebContentDocumentComplete() {
-    placePage();
-    if (vFindSuttaStr.isEmpty())
-        return;
-    try {
-        ebContent->markAll(vFindSuttaStr, dm()->ColorToHTMLColor(dm()->vHighlightColor), true);
-    } catch (const std::exception &e) {
-        // a failed mark leaves the page as loaded
-        qCWarning(lcUi) << "The search phrase could not be marked:" << e.what();
-    }
-}
-
-void TfrmMain::ebContentBeforeNavigate(const QUrl &url, bool *cancel) {
-    if (FIsStartPage)
-        return;
-    // Deliberately narrower than "any address containing http": only real web addresses go to the
-    // desktop's browser; a local file or any other address is never handed to the system.
-    *cancel = Reader::followClickedLink(url, ebContent->url(), openExternalUrl);
-}
-
-void TfrmMain::lookUpWordAt(const QPoint &pos) {
-    if (!dictionaryReady())
-        return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QPointer<TfrmMain> self(this);
-    ebContent->wordAt(pos, [self](const QString &word) {
-        QGuiApplication::restoreOverrideCursor();
-        if (self)
-            DictionaryLookup::lookUpWord(self, self->contentLanguage(), DictionaryLookup::wordFromView(word));
-    });
-}
-
-bool TfrmMain::dictionaryReady() const {
-    const TfrmDictionaryDM *dictionary = Modules::dictionaryDM();
-    return dictionary && dictionary->vIsOKDictionary;
-}
-
-bool TfrmMain::ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers) {
-    if (modifiers & Qt::ControlModifier)
-        return false; // Ctrl with the right button belongs to the word look-up
-    ppContent->popup(globalPos);
-    return true;
-}
-
-int TfrmMain::shownNikaya() const {
-    return m_content.valid ? m_content.idNik : 0;
-}
-
-int TfrmMain::shownSutta() const {
-    return m_content.valid ? m_content.idNic : 0;
-}
-
 // ---------------------------------------------------------------------------------------------
-// What tool windows ask of the reader
-
-bool TfrmMain::showSutta(int idNik, int idNic) {
-    // The same way a click does: the collection's command, then the tree's row; the page follows the row.
-    QAction *const collections[] = {acDN, acMN, acAN, acSN, acKN};
-    if (Scripture::isCollection(idNik) && idNik != vNikayaBook)
-        collections[idNik - Scripture::kFirstCollection]->trigger();
-    return LocateSutta(idNic);
-}
-
-void TfrmMain::markText(const QString &phrase, const QString &backgroundColor, bool scroll) {
-    ebContent->markAll(phrase, backgroundColor, scroll);
-}
-
-void TfrmMain::clearMarks() {
-    ebContent->clearMarks();
-}
-
-Reader::ContentRow TfrmMain::pageContent(QUrl *pageUrl) const {
-    if (pageUrl)
-        *pageUrl = m_pageUrl;
-    return m_pageContent;
-}
-
-int TfrmMain::contentLanguage() const {
-    return dm()->vLanguageSutta;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The Dhammapada window and the verse popup
-
-void TfrmMain::acPhapCuExecute() {
-    auto *phapCu = new TfrmPhapCu(dm()->dbNikaya, dm()->trNikaya, this);
-    phapCu->setAttribute(Qt::WA_DeleteOnClose);
-    phapCu->setWindowModality(Qt::ApplicationModal);
-    phapCu->show();
-}
-
-void TfrmMain::acPopupPCExecute() {
-    ShowVersePopup(this, dm()->dbNikaya, dm()->trNikaya);
-}
+// The verse popup's schedule
 
 void TfrmMain::Timer1Timer() {
     vRunTime = Dhammapada::nextRunTime(vRunTime);
@@ -657,8 +477,8 @@ void TfrmMain::Timer1Timer() {
 
 void TfrmMain::updateActions() {
     acCopy->setEnabled(ebContent->hasSelection() && !ebContent->selectedText().isEmpty());
-    acDictionary->setEnabled(dictionaryReady());
-    acGetWord->setEnabled(dictionaryReady());
+    acDictionary->setEnabled(DictionaryLookup::dictionaryReady());
+    acGetWord->setEnabled(DictionaryLookup::dictionaryReady());
     const bool numbers = numberColumnShown();
     acShowIndexSutas->setChecked(numbers);
     acShowIndexSutas->setText(numbers ? trText(kHideNumbersVie, kHideNumbersEng)
@@ -668,13 +488,13 @@ void TfrmMain::updateActions() {
     const bool other = row && row->hasOtherContent == 1 && vietnamese;
     acOtherTranslate->setVisible(other);
     acOtherTranslate->setEnabled(other);
-    acBack->setEnabled(m_history.canGoBack());
-    acForward->setEnabled(m_history.canGoForward());
+    acBack->setEnabled(m_session.canGoBack());
+    acForward->setEnabled(m_session.canGoForward());
 
     const bool clients = openClients() != nullptr;
     acOrganization->setEnabled(clients);
     // A highlight belongs to a sutta: a chapter's page has none to keep it under.
-    acFocusHighlight->setEnabled(clients && m_pageContent.valid && ebContent->hasSelection());
+    acFocusHighlight->setEnabled(clients && m_session.showsText() && ebContent->hasSelection());
     acFavSutta->setEnabled(clients);
     const bool favourite = row && (row->favSutta == 1 || row->favSutta == 2);
     acFavSutta->setText(favourite ? trText(kUnmarkVie, kUnmarkEng) : trText(kMarkVie, kMarkEng));
@@ -687,54 +507,17 @@ void TfrmMain::acFavSuttaExecute() {
     TfrmClientsDM *clients = openClients();
     const Reader::TreeRow *row = currentTreeRow();
     // A chapter has no mark of its own.
-    if (!clients || !row || row->isNode() || !m_content.valid)
+    if (!clients || !row || row->isNode() || !m_session.content().valid)
         return;
-    const int idNic = row->idNic;
     try {
-        Notes::toggleFavourite(*clients, m_content);
+        Notes::toggleFavourite(*clients, m_session.content());
     } catch (const Fb::Error &e) {
         showError(e.message());
         return;
     }
     // Every marker is read again; the same sutta stays selected, and its page as the reader left it.
-    m_contentOpen = false;
-    LoadNikayaTree();
-    LocateSutta(idNic);
-    m_contentOpen = true;
-    const Reader::TreeRow *now = currentTreeRow();
-    if (!now || now->idNic != m_content.idNic)
-        openContentForCurrentRow();
-    updateActions();
-}
-
-void TfrmMain::acFocusHighlightExecute() {
-    if (TfrmClientsDM *clients = openClients())
-        TfrmFocusEdit::Capture(*clients, *this, this);
-}
-
-void TfrmMain::acOrganizationExecute() {
-    TfrmClientsDM *clients = openClients();
-    if (!clients) {
-        Dialogs::plainMessage(trText(kClientsClosedVie, kClientsClosedEng));
-        return;
-    }
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("frmFocusHighlight")) {
-            if (w->isMinimized())
-                w->showNormal();
-            // Brought to the front too: behind the main window it would seem not to open at all.
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    }
-    try {
-        auto *browser = new TfrmFocusHighlight(*clients, *this, this);
-        browser->setObjectName(QStringLiteral("frmFocusHighlight"));
-        browser->show();
-    } catch (const std::exception &e) {
-        qCWarning(lcUi) << "The highlights window could not be opened:" << e.what();
-    }
+    LoadNikayaTree(m_treeCollection);
+    followSession(ReadingSession::RowChanged);
 }
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
@@ -745,7 +528,28 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
             acPopupPC->trigger();
         return false;
     }
+    if (watched == dbtSutas->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        // The side buttons go Back and Forward over the tree too, and never pick the row under the mouse.
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::BackButton || button == Qt::ForwardButton) {
+            if (event->type() == QEvent::MouseButtonPress)
+                button == Qt::BackButton ? m_session.goBack() : m_session.goForward();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent *event) {
+    // The mouse's side buttons, anywhere in the window the controls leave them to it.
+    if (event->button() == Qt::BackButton || event->button() == Qt::ForwardButton) {
+        event->button() == Qt::BackButton ? m_session.goBack() : m_session.goForward();
+        event->accept();
+        return;
+    }
+    QMainWindow::mousePressEvent(event);
 }
 
 void TfrmMain::showError(const QString &text) {
@@ -769,9 +573,10 @@ void TfrmMain::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    storeReadingPosition();
+    m_suttaPane->storeReadingPosition();
+    const Reader::ContentRow &shown = m_session.content();
     try {
-        SettingsStore::WriteLastSutta(shownSutta(), shownNikaya());
+        SettingsStore::WriteLastSutta(shown.valid ? shown.idNic : 0, shown.valid ? shown.idNik : 0);
     } catch (const Reg::Error &e) {
         // Nothing may escape an event handler; the reader is told why the place was not kept, and the
         // program ends as asked.

@@ -1,9 +1,9 @@
 #pragma once
-// The main window: the reader (collection tree and sutta view) with the program's commands. Tool windows
-// reach it through ReaderHost; Main.h is for the entry point and the window's own tests.
-#include "app/ReadingHistory.h"
+// The main window: the reader (collection tree and sutta view) with the program's commands. It shows the reading
+// session and asks it to change; the tool windows its commands open are launched and wired by the composition
+// root (ToolWindows), so they never need this header.
+#include "app/ReadingSession.h"
 #include "reader/ReaderData.h"
-#include "reader/ReaderHost.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -20,14 +19,15 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QSplitter;
 class QTimer;
 class QToolBar;
-class QMouseEvent;
 class QToolButton;
 class QTreeView;
 class HtmlView;
 class LanguageController;
+class ReadingSession;
 class SuttaViewPane;
 
 namespace Reader {
@@ -35,10 +35,10 @@ class CollectionTreeModel;
 class NameColumnFitter;
 } // namespace Reader
 
-class TfrmMain : public QMainWindow, public ReaderHost {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    explicit TfrmMain(ReadingSession &session, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // Commands of the window, named as the rest of the program refers to them.
@@ -120,12 +120,9 @@ public:
     QSystemTrayIcon *tiMainTray = nullptr; // null where the desktop has no notification area
     LanguageController *dkLang = nullptr;  // the window's designed texts, section [frmMain]
 
-    // Reader state.
-    int vNikayaBook = 0;       // the collection the tree shows (1..5; 0 before the first choice)
-    QString vDefTreeSuttaSQL;  // the tree query's designed text
-    QString vFindSuttaStr;     // phrase marked in every page loaded; the search window sets it
-    bool vIsInit = true;       // true until the first show has finished
-    bool FIsStartPage = false; // true while the program itself loads a page
+    // Reader state: what is read lives in the session; the window keeps only how it shows it.
+    QString vDefTreeSuttaSQL; // the tree query's designed text
+    bool vIsInit = true;      // true until the first show has finished
     QDateTime vStartTime;
     QDateTime vRunTime;       // advances one minute per tick of Timer1, never from the clock
     QTimer *Timer1 = nullptr; // the minute timer that schedules the verse popup, running for the whole run
@@ -138,12 +135,20 @@ public:
     // Hands a web address to the desktop; tests replace it.
     std::function<void(const QUrl &)> openExternalUrl;
 
+    ReadingSession &session() const { return m_session; }
+    SuttaViewPane *suttaPane() const { return m_suttaPane; }
+
     // Collection tree.
+    // The start collection and sutta of the options, loaded and shown.
     void InitReader();
-    void LoadNikayaTree();
+    // Loads the tree of a collection for the filter box; on the first load it stands on the start sutta, else on
+    // its first row. The session is not told: the callers decide what the reader chose.
+    void LoadNikayaTree(int collection);
+    // The filter box changed: the tree is loaded again and its first row shown, on the way.
     void LoadContentData();
     void ViewSuttaName(int aLang);
-    // Locates the tree row with this ID_NIC (exact match); false, and the tree unmoved, when none.
+    // Moves the tree to the row with this ID_NIC (exact match), as a click would; false, and the tree unmoved,
+    // when it has none.
     bool LocateSutta(int idNic);
     // The tree query's rows in query order, and the current one (null when the tree is empty).
     const QList<Reader::TreeRow> &treeRows() const;
@@ -155,57 +160,17 @@ public:
     void setNameColumnShown(int aLang, bool shown);
     bool numberColumnShown() const;
 
-    // Sutta view.
-    void ViewSutta(int aLang);
+    // Sutta view: the content-language buttons (ignored until the first show has finished) and the options.
     void SetContentLanguage(int aLang);
-    void SetMarginWidth(int width);
     void ApplyOptions();
-    // The content row shown (invalid for a node or an empty tree).
-    const Reader::ContentRow &qryNikayaSutas() const override { return m_content; }
-    // Shows ppContent unless Ctrl is held; returns whether it was shown.
-    bool ebContentShowContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers);
-    // Whether the dictionary database opened at start-up: the dictionary commands need it.
-    bool dictionaryReady() const;
-
-    // Identity of the sutta the view shows (0 when it shows none); stored on a confirmed close.
-    virtual int shownNikaya() const;
-    virtual int shownSutta() const;
-
-    // Back and Forward through the suttas read in this run, switching collections as needed; false when there
-    // is nowhere to go or the place cannot be shown (the history then stays where it was).
-    bool goBack();
-    bool goForward();
-    const Reader::ReadingHistory &readingHistory() const { return m_history; }
-    // Stores where the reader is in the page shown, once the page has settled after its load.
-    void storeReadingPosition();
 
     // Brings the window to the front, as a click on the notification icon does.
     void bringToFront();
 
     // Interface language: the chooser's entry becomes the language of every window.
     void acChangeLangExecute();
-
-    // The options dialog (both commands), the current sutta's second translation, and the help commands.
-    void acOptionExecute();
-    void acOtherTranslateExecute();
-    void acAboutExecute();
-    void acHelpExecute();
-    void acUpdateInfoExecute();
-    // The Dhammapada window, modal; the verse popup (one at most); a minute of the popup schedule.
-    void acPhapCuExecute();
-    void acPopupPCExecute();
+    // A minute of the verse popup's schedule.
     void Timer1Timer();
-
-    // What tool windows may ask of the reader (see ReaderHost).
-    bool showSutta(int idNik, int idNic) override;
-    int currentCollection() const override { return vNikayaBook; }
-    void setSearchPhrase(const QString &phrase) override { vFindSuttaStr = phrase; }
-    QString searchPhrase() const override { return vFindSuttaStr; }
-    void markText(const QString &phrase, const QString &backgroundColor, bool scroll) override;
-    void clearMarks() override;
-    int contentLanguage() const override;
-    Reader::ContentRow pageContent(QUrl *pageUrl = nullptr) const override;
-    HtmlView *contentView() const override { return ebContent; }
 
 public slots:
     void updateActions();
@@ -216,14 +181,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
-private slots:
-    void acExitExecute();
-    void tiMainTrayClick(QSystemTrayIcon::ActivationReason reason);
-    // The user's notes: favourite mark, highlight capture, highlights browser.
-    void acFavSuttaExecute();
-    void acFocusHighlightExecute();
-    void acOrganizationExecute();
-
 private:
     void FormCreate();
     void FormShow();
@@ -233,6 +190,12 @@ private:
     void bcbInterfaceChange(int index);
     void bcbLanguageChange();
     bool confirmQuit();
+    void acExitExecute();
+    void tiMainTrayClick(QSystemTrayIcon::ActivationReason reason);
+    // The favourite mark of the sutta shown; the user guide and the update page.
+    void acFavSuttaExecute();
+    void acHelpExecute();
+    void acUpdateInfoExecute();
 
     // Construction (MainWindowSetup.cpp).
     void createActions();
@@ -244,43 +207,28 @@ private:
     // Registers every designed text of the window with its number in the language files.
     void createLanguageController();
 
+    // The collection command: the collection's tree, standing on its first row, chosen by the reader.
     void selectCollection(int nikaya);
+    void loadAndShow(int collection, ReadingSession::Choice choice);
     void pressCollectionButton(int nikaya);
-    void pressContentButton(int aLang);
+    // The tree's current row moved (a click, a key): the session shows it.
     void dsTreeSutasDataChange();
-    void openContentForCurrentRow();
+    // The session changed: the tree stands on its row, in its collection.
+    void followSession(ReadingSession::Changes what);
     void moveTreeRow(int delta);
     void edFilterSuttaKeyUp(int key);
-    void ebContentBeforeNavigate(const QUrl &url, bool *cancel);
-    void ebContentDocumentComplete();
-    void ebContentCommandLink(const QString &command);
-    // After a sutta's page is complete: back to where the reader left it (unless a phrase is marked).
-    void placePage();
-    bool walkHistory(int step);
-    Reader::ReadingPositions *readingPositions();
-    // Looks up the word under pos of the sutta view, when the dictionary is there.
-    void lookUpWordAt(const QPoint &pos);
-    void zoomBy(int step);
     void updateTreeColumn();
     void showError(const QString &text);
 
+    ReadingSession &m_session;
     Reader::CollectionTreeModel *m_treeModel = nullptr;
     Reader::NameColumnFitter *m_nameColumnFitter = nullptr;
-    Reader::ContentRow m_content;
-    bool m_contentOpen = true;  // false while LoadContentData reloads the tree
-    QString m_loadedFilterText; // the filter box's text when the tree was last loaded
+    int m_treeCollection = 0;        // the collection the tree holds
+    QString m_loadedFilterText;      // the filter box's text when the tree was last loaded
+    bool m_followingSession = false; // the tree moves to the session's row: no request of the reader's
     QButtonGroup *m_collectionGroup = nullptr;
     SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;
     bool m_shown = false;
     bool m_quitting = false;
-    Reader::ReadingHistory m_history;
-    std::unique_ptr<Reader::ReadingPositions> m_positions;
-    bool m_positionsFailed = false;
-    int m_pageSutta = 0;              // the sutta whose page the view shows (0: a notice or nothing)
-    Reader::ContentRow m_pageContent; // that sutta's row, as it was when its page was built
-    QUrl m_pageUrl;                   // the address the view loaded that page under
-    bool m_pageSettled = false;       // that page is complete and placed: its scroll position is the reader's
-    bool m_walkingHistory = false;
-    int m_placeSerial = 0; // the page placing that counts: a later load makes an earlier one stale
 };

@@ -3,7 +3,6 @@
 #include "Main.h"
 
 #include "CollectionTreeModel.h"
-#include "SearchSutas.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
@@ -11,8 +10,6 @@
 #include "app/Modules.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
-#include "dictionary/DictionaryLookup.h"
-#include "dictionary/DictionaryQueries.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
@@ -150,7 +147,7 @@ const QString kTrayHint = QStringLiteral("Vethmora Study");
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     Q_INIT_RESOURCE(icons); // the resources live in a static library
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vethmora 2.2"));
@@ -169,6 +166,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     createActions();
     createTray();
     createMenuBar();
+    createMenus();
 
     splMain = new QSplitter(Qt::Horizontal, this);
     splMain->setObjectName(QStringLiteral("splMain"));
@@ -190,7 +188,6 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     connect(keepTreeWidth, &QTimer::timeout, this, [this] { Reader::storeTreePaneWidth(splMain->sizes().value(0)); });
     connect(splMain, &QSplitter::splitterMoved, keepTreeWidth, qOverload<>(&QTimer::start));
     setCentralWidget(splMain);
-    createMenus();
     createLanguageController();
     // Every control on the bars can be reached with Tab and shows when it has the focus.
     WidgetHelpers::reachByTab(barMenu);
@@ -231,38 +228,12 @@ void TfrmMain::createActions() {
     for (int i = 0; i < 5; ++i)
         connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
                 [this, i] { selectCollection(i + 1); });
+    // The tool windows' commands are wired by the launcher (ToolWindows); the page's own by the sutta pane.
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
-    connect(acSearchSutas, &QAction::triggered, this, [this] {
-        TfrmSearchSutas::acSearchSutasExecute(*this, Modules::nikayaDM()->dbNikaya, Modules::nikayaDM()->trNikaya,
-                                              this);
-    });
     connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
-    connect(acFocusHighlight, &QAction::triggered, this, &TfrmMain::acFocusHighlightExecute);
-    connect(acOrganization, &QAction::triggered, this, &TfrmMain::acOrganizationExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
-    connect(acOption, &QAction::triggered, this, &TfrmMain::acOptionExecute);
-    connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);
-    connect(acOtherTranslate, &QAction::triggered, this, &TfrmMain::acOtherTranslateExecute);
-    connect(acAbout, &QAction::triggered, this, &TfrmMain::acAboutExecute);
     connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
     connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
-    connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);
-    connect(acPopupPC, &QAction::triggered, this, &TfrmMain::acPopupPCExecute);
-    connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
-    connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
-    connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
-    connect(acPrint, &QAction::triggered, this, [this] { ebContent->print(); });
-    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
-    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveAs(); });
-    connect(acZoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
-    connect(acDictionary, &QAction::triggered, this, [this] { DictionaryLookup::acDictionaryExecute(this); });
-    connect(acGetWord, &QAction::triggered, this, [this] {
-        DictionaryLookup::lookUpWord(this, contentLanguage(), Dictionary::trimControls(ebContent->selectedText()));
-    });
-    connect(acZoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
-    QAction *margins[4] = {acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3};
-    for (int i = 0; i < 4; ++i)
-        connect(margins[i], &QAction::triggered, this, [this, i] { SetMarginWidth(i); });
     connect(acExpandTree, &QAction::triggered, this, [this] { dbtSutas->expandAll(); });
     connect(acCollapseTree, &QAction::triggered, this, [this] { dbtSutas->collapseAll(); });
     connect(acShowIndexSutas, &QAction::triggered, this, [this] {
@@ -274,8 +245,8 @@ void TfrmMain::createActions() {
     connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
     connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
     connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
-    connect(acBack, &QAction::triggered, this, [this] { goBack(); });
-    connect(acForward, &QAction::triggered, this, [this] { goForward(); });
+    connect(acBack, &QAction::triggered, this, [this] { m_session.goBack(); });
+    connect(acForward, &QAction::triggered, this, [this] { m_session.goForward(); });
 }
 
 void TfrmMain::createTray() {
@@ -417,6 +388,7 @@ void TfrmMain::createLeftPane(QWidget *pane) {
     updateTreeColumn();
     connect(dbtSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { dsTreeSutasDataChange(); });
+    dbtSutas->viewport()->installEventFilter(this); // the mouse's side buttons
     connect(dbtSutas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ppTreeSutas->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
     layout->addWidget(dbtSutas, 1);
@@ -440,7 +412,12 @@ void TfrmMain::createRightPane() {
     commands.focusHighlight = acFocusHighlight;
     commands.otherTranslate = acOtherTranslate;
     commands.marginWidth = ppMarginWidth;
-    m_suttaPane = new SuttaViewPane(commands, splMain);
+    commands.marginWidths[0] = acMarginWidth0;
+    commands.marginWidths[1] = acMarginWidth1;
+    commands.marginWidths[2] = acMarginWidth2;
+    commands.marginWidths[3] = acMarginWidth3;
+    commands.contextMenu = ppContent;
+    m_suttaPane = new SuttaViewPane(commands, m_session, *Modules::nikayaDM(), splMain);
     barContent = m_suttaPane->barContent;
     btnMarginWidth = m_suttaPane->btnMarginWidth;
     btnFocusHighlight = m_suttaPane->btnFocusHighlight;
@@ -450,36 +427,12 @@ void TfrmMain::createRightPane() {
     btnEng = m_suttaPane->btnEng;
     btnParallel = m_suttaPane->btnParallel;
     ebContent = m_suttaPane->ebContent;
-
-    connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
+    m_suttaPane->openExternalUrl = [this](const QUrl &url) {
+        if (openExternalUrl)
+            openExternalUrl(url);
+    };
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
-    connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
-    connect(ebContent, &HtmlView::commandLinkClicked, this, &TfrmMain::ebContentCommandLink);
-    connect(ebContent, &HtmlView::mouseClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
-                if (button == Qt::BackButton)
-                    goBack();
-                else if (button == Qt::ForwardButton)
-                    goForward();
-            });
-    connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
-    connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
-    connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
-        ebContentShowContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers());
-    });
     connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
-    // The word under the mouse goes to the dictionary on Ctrl with the right button, or Ctrl with a double click
-    // (the gesture the context menu's look-up entry names).
-    connect(ebContent, &HtmlView::mouseClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
-                if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
-                    lookUpWordAt(pos);
-            });
-    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
-                if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
-                    lookUpWordAt(pos);
-            });
 }
 
 void TfrmMain::createMenus() {

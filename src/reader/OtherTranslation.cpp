@@ -49,7 +49,7 @@ constexpr int kZoomStep = 10;
 } // namespace
 
 TfrmOtherTranslation::TfrmOtherTranslation(const Scripture::PageSettings &settings, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_settings(settings) {
+    : QWidget(owner, WidgetHelpers::toolWindowFlags()), m_settings(settings) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmOtherTranslation"));
     setWindowTitle(QStringLiteral("Bản dịch khác..."));
@@ -144,7 +144,8 @@ void TfrmOtherTranslation::createActions() {
 }
 
 TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, const QString &nameVie,
-                                                 const QByteArray &stored, const Scripture::PageSettings &settings) {
+                                                 const QByteArray &stored, const Scripture::PageSettings &settings,
+                                                 const QWidget *previous) {
     const QString name = Reader::otherTranslationWindowName(idNic);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() != name)
@@ -158,6 +159,8 @@ TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, cons
         window->setObjectName(name);
         window->setWindowTitle(WidgetHelpers::plainWindowTitle(Reader::otherTranslationCaption(nameVie)));
         window->vOtherContent = stored;
+        if (previous && previous->isVisible())
+            window->m_previousFrame = previous->frameGeometry();
         window->show();
         return window;
     } catch (const std::exception &) {
@@ -177,7 +180,15 @@ void TfrmOtherTranslation::showEvent(QShowEvent *event) {
         const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(16, 48));
         resize(size().boundedTo(available.size() - frameExtra));
         QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
+        frame.setSize(size() + frameExtra);
+        if (m_previousFrame.isEmpty()) {
+            frame.moveCenter(available.center());
+        } else {
+            // Down and to the right of the other one, by a title bar: both titles stay in sight.
+            frame.moveTopLeft(m_previousFrame.topLeft() + QPoint(frameExtra.height(), frameExtra.height()));
+            if (!available.contains(frame))
+                frame.moveTopLeft(available.topLeft());
+        }
         move(frame.topLeft());
     }
     LoadOtherContent();

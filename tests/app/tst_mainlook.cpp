@@ -139,7 +139,7 @@ void TestMainLook::missingSkinFile() {
     QVERIFY2(s.messages.first().contains(QStringLiteral("AllSkins.skinres")), qPrintable(s.messages.first()));
     QCOMPARE(w->bcbInterface->count(), 0);
     QVERIFY(qApp->styleSheet().isEmpty());
-    QVERIFY(w->shownSutta() > 0); // the reader works on
+    QVERIFY(shownSutta(w) > 0); // the reader works on
 }
 
 void TestMainLook::darkSkinKeepsTextReadable() {

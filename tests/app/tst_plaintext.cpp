@@ -162,7 +162,7 @@ public:
         Dialogs::setHook({});
     }
     TfrmMain *openShown() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         window->show();
         return QTest::qWaitForWindowExposed(window.get()) ? window.get() : nullptr;
     }

@@ -61,7 +61,7 @@ public:
         Dialogs::setHook({});
     }
     TfrmMain *openShown() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return nullptr;
@@ -588,7 +588,7 @@ void TestNoteWindows::browserGoesToTheSutta() {
     addSampleHighlights(*s.clients());
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
     w->acOrganization->trigger();
     TfrmFocusHighlight *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
@@ -601,14 +601,14 @@ void TestNoteWindows::browserGoesToTheSutta() {
     // Toggle down: its sutta opens in the main window (another collection), with the passage in yellow.
     b->bIsViewSutta->trigger();
     QVERIFY(b->vIsViewSutta);
-    QCOMPARE(w->vNikayaBook, 2);
+    QCOMPARE(w->session().collection(), 2);
     QCOMPARE(currentIdNic(w), 40);
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).contains(QStringLiteral("data-htmlview-mark")), kTimeout);
     const QString html = documentHtml(w->ebContent);
     QVERIFY(html.contains(QStringLiteral("yellow"), Qt::CaseInsensitive));
     // The next one, in the collection shown before.
     QTest::keyClick(b->edSearch, Qt::Key_Up);
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
     QCOMPARE(currentIdNic(w), ds.current()->values[Notes::NIC_SUT].toInt());
     b->bIsViewSutta->trigger();
     QVERIFY(!b->vIsViewSutta);

@@ -9,6 +9,7 @@
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
 #include "reader/Main.h"
+#include "reader/SuttaViewPane.h"
 #include "reader/TreeQuery.h"
 #include "registry/Registry.h"
 #include "scripture/PageBuilder.h"
@@ -69,7 +70,7 @@ public:
     }
     TfrmNikayaDM *dm() const { return Modules::nikayaDM(); }
     TfrmMain *open() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         return window.get();
     }
     TfrmMain *openShown() {
@@ -108,6 +109,14 @@ inline QString documentHtml(HtmlView *view) {
     while (!result->has_value() && t.elapsed() < kTimeout)
         QTest::qWait(10);
     return result->value_or(QString());
+}
+
+// The sutta the reader is reading (0 for a chapter or nothing) and its collection.
+inline int shownSutta(const TfrmMain *w) {
+    return w->session().content().valid ? w->session().content().idNic : 0;
+}
+inline int shownNikaya(const TfrmMain *w) {
+    return w->session().content().valid ? w->session().content().idNik : 0;
 }
 
 inline int currentIdNic(TfrmMain *w) {

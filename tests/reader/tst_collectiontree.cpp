@@ -69,7 +69,7 @@ void TestCollectionTree::startPlace() {
     s.dm()->vLastSutta = lastSutta;
     Reader::setRandomSource([upper](int lo, int hi) { return upper ? hi : lo; });
     TfrmMain *w = s.open();
-    QCOMPARE(w->vNikayaBook, nikaya);
+    QCOMPARE(w->session().collection(), nikaya);
     QCOMPARE(GlobalHostApp, 2);
     const QList<QToolButton *> buttons = {w->btnDN, w->btnMN, w->btnAN, w->btnSN, w->btnKN};
     QStringList down;
@@ -80,12 +80,12 @@ void TestCollectionTree::startPlace() {
     QCOMPARE(currentIdNic(w), idNic);
     if (idNic < 0) {
         QCOMPARE(w->treeRows().size(), 0);
-        QCOMPARE(w->shownSutta(), 0);
+        QCOMPARE(shownSutta(w), 0);
         QCOMPARE(QString::fromUtf8(w->ebContent->html()),
                  QString::fromUtf8(Scripture::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
     } else {
-        QCOMPARE(w->shownSutta(), idNic);
-        QCOMPARE(w->shownNikaya(), nikaya);
+        QCOMPARE(shownSutta(w), idNic);
+        QCOMPARE(shownNikaya(w), nikaya);
         for (const Reader::TreeRow &r : w->treeRows())
             QVERIFY(r.isNode() || Scripture::randomStartRange(nikaya).contains(r.idNic) || nikaya == 5);
     }
@@ -139,7 +139,7 @@ void TestCollectionTree::collectionCommandKeepsFilter() {
     QVERIFY(w);
     w->edFilterSutta->setText(QStringLiteral("kinh"));
     w->acAN->trigger();
-    QCOMPARE(w->vNikayaBook, 3);
+    QCOMPARE(w->session().collection(), 3);
     QVERIFY(w->btnAN->isChecked() && !w->btnDN->isChecked());
     QCOMPARE(currentIdNic(w), 187); // the first row; only the start load locates
     int suttas = 0;
@@ -152,7 +152,7 @@ void TestCollectionTree::collectionCommandKeepsFilter() {
     QCOMPARE(suttas, 35);
     // A button press runs the same command.
     QTest::mouseClick(w->btnSN, Qt::LeftButton);
-    QCOMPARE(w->vNikayaBook, 4);
+    QCOMPARE(w->session().collection(), 4);
     QCOMPARE(currentIdNic(w), 222);
 }
 
@@ -219,7 +219,7 @@ void TestCollectionTree::filterKeys() {
 
     QTest::keyClick(ed, Qt::Key_Down);
     QCOMPARE(currentIdNic(w), 6);
-    QCOMPARE(w->shownSutta(), 6); // the page follows the tree
+    QCOMPARE(shownSutta(w), 6); // the page follows the tree
     QTest::keyClick(ed, Qt::Key_Up);
     QTest::keyClick(ed, Qt::Key_Up);
     QCOMPARE(currentIdNic(w), 4);
@@ -301,14 +301,14 @@ void TestCollectionTree::filterKeyReloads() {
     ed->setText(text);
     w->LoadContentData();
     QVERIFY(w->LocateSutta(5));
-    QCOMPARE(w->shownSutta(), 5);
+    QCOMPARE(shownSutta(w), 5);
     ed->setFocus();
     QSignalSpy reloadSpy(w->treeModel(), &QAbstractItemModel::modelReset);
     QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(reloadSpy.size(), reloads ? 1 : 0);
     if (!reloads) {
         QCOMPARE(currentIdNic(w), idNic);
-        QCOMPARE(w->shownSutta(), idNic);
+        QCOMPARE(shownSutta(w), idNic);
         QCOMPARE(ed->text(), text);
     }
 }
@@ -334,7 +334,7 @@ void TestCollectionTree::collectionShowsTreeTop() {
         QVERIFY(viewport.contains(w->dbtSutas->visualRect(w->dbtSutas->currentIndex())));
         QVERIFY(w->currentTreeRow() && !w->currentTreeRow()->isNode());
     }
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
 }
 
 void TestCollectionTree::nameColumns() {

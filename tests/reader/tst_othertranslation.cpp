@@ -83,7 +83,7 @@ void TestOtherTranslation::oneWindowPerSutta() {
     QVERIFY(w);
 
     QVERIFY(w->LocateSutta(15));
-    const Reader::ContentRow content15 = w->qryNikayaSutas();
+    const Reader::ContentRow content15 = w->session().content();
     QVERIFY(!content15.contentVieOther.isEmpty());
     w->acOtherTranslate->trigger();
     TfrmOtherTranslation *first = windowOf(15);

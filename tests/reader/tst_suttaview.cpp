@@ -74,8 +74,8 @@ void TestSuttaView::treeMovesPage() {
     QVERIFY(w->LocateSutta(40));
     QVERIFY(waitForPage(done));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 40)")), kTimeout);
-    QCOMPARE(w->shownSutta(), 40);
-    QCOMPARE(w->shownNikaya(), 2);
+    QCOMPARE(shownSutta(w), 40);
+    QCOMPARE(shownNikaya(w), 2);
 
     // The arrow keys in the tree move the page along.
     w->dbtSutas->setFocus();
@@ -127,8 +127,8 @@ void TestSuttaView::emptyPages() {
     if (row->isNode()) {
         heading = interfaceLang == 1 ? row->nameEng : row->nameVie;
         QVERIFY(!heading.isEmpty());
-        QCOMPARE(w->shownSutta(), 0); // a chapter has no content row
-        QCOMPARE(w->shownNikaya(), 0);
+        QCOMPARE(shownSutta(w), 0); // a chapter has no content row
+        QCOMPARE(shownNikaya(w), 0);
     }
     QList<Scripture::PageLink> links;
     for (const int mode : offered)
@@ -223,7 +223,7 @@ void TestSuttaView::searchMarks() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    w->vFindSuttaStr = QString::fromUtf8("THẾ TÔN");
+    w->session().setSearchPhrase(QString::fromUtf8("THẾ TÔN"));
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
     QVERIFY(w->LocateSutta(20));
     QVERIFY(waitForPage(done));
@@ -232,11 +232,11 @@ void TestSuttaView::searchMarks() {
     QVERIFY(colour == QLatin1String("#ffff00"));
     QVERIFY(documentHtml(w->ebContent).contains(QLatin1String("rgb(255, 255, 0)")));
     // A page in another language is marked again; a phrase cleared marks nothing.
-    w->vFindSuttaStr = QStringLiteral("BHIKKH");
+    w->session().setSearchPhrase(QStringLiteral("BHIKKH"));
     QTest::mouseClick(w->btnPali, Qt::LeftButton);
     QVERIFY(waitForPage(done, 2));
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).count(QLatin1String("data-htmlview-mark")) >= 2, kTimeout);
-    w->vFindSuttaStr.clear();
+    w->session().clearSearchPhrase();
     QVERIFY(w->LocateSutta(21));
     QVERIFY(waitForPage(done, 3));
     QVERIFY(!documentHtml(w->ebContent).contains(QLatin1String("data-htmlview-mark")));
@@ -268,7 +268,7 @@ void TestSuttaView::links() {
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
     const QUrl url(target.replace(QLatin1Char('@'), w->ebContent->url().toString()));
-    w->FIsStartPage = startPage;
+    w->suttaPane()->FIsStartPage = startPage;
     bool cancel = false;
     emit w->ebContent->beforeNavigate(url, &cancel);
     QCOMPARE(cancel, cancelled);
@@ -303,9 +303,9 @@ void TestSuttaView::contextMenuAndKeys() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     const QPoint at = w->ebContent->mapToGlobal(QPoint(20, 20));
-    QVERIFY(!w->ebContentShowContextMenu(at, Qt::ControlModifier));
+    QVERIFY(!w->suttaPane()->showContextMenu(at, Qt::ControlModifier));
     QVERIFY(!w->ppContent->isVisible());
-    QVERIFY(w->ebContentShowContextMenu(at, Qt::NoModifier));
+    QVERIFY(w->suttaPane()->showContextMenu(at, Qt::NoModifier));
     QTRY_VERIFY(w->ppContent->isVisible());
     w->ppContent->hide();
 

@@ -691,9 +691,20 @@ void HtmlView::watchFocusProxy() {
 }
 
 bool HtmlView::eventFilter(QObject *watched, QEvent *event) {
+    const auto sideButton = [event] {
+        const Qt::MouseButton b = static_cast<QMouseEvent *>(event)->button();
+        return b == Qt::BackButton || b == Qt::ForwardButton;
+    };
     if (watched == m_watched && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         emit mouseClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));
+        // The side buttons are the owner's alone: the engine's own Back would cancel the page being loaded.
+        if (sideButton())
+            return true;
+    } else if (watched == m_watched &&
+               (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) &&
+               sideButton()) {
+        return true;
     } else if (watched == m_watched && event->type() == QEvent::MouseButtonDblClick) {
         auto *me = static_cast<QMouseEvent *>(event);
         emit mouseDoubleClicked(me->button(), me->modifiers(), mapFromGlobal(me->globalPosition().toPoint()));

@@ -1,11 +1,11 @@
-// What tool windows ask of the main window, through ReaderHost only: showing a sutta of any collection, the
-// search phrase every page load marks, marks made and cleared now, and what the reader shows.
+// What tool windows ask of the reading session, with the main window showing it: a sutta of any collection, the
+// search phrase every page load marks, marks made and cleared, and what the reader shows.
 #include "ReaderTestSupport.h"
-#include "reader/ReaderHost.h"
+#include "reader/CollectionTreeModel.h"
 
 using namespace ReaderTest;
 
-class TestReaderHost : public QObject {
+class TestReadingSession : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(!dataDir().isEmpty()); }
@@ -26,12 +26,12 @@ QString sampleLine(int idNic) {
 
 } // namespace
 
-void TestReaderHost::showSutta_data() {
+void TestReadingSession::showSutta_data() {
     QTest::addColumn<int>("idNik");
     QTest::addColumn<int>("idNic");
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("collection"); // the tree's collection afterwards
-    QTest::addColumn<bool>("switched");  // the collection command ran
+    QTest::addColumn<bool>("switched");  // the tree loaded the other collection
     // The window starts on the first collection.
     QTest::newRow("another collection") << 2 << 40 << true << 2 << true;
     QTest::newRow("the collection shown") << 1 << 20 << true << 1 << false;
@@ -40,7 +40,7 @@ void TestReaderHost::showSutta_data() {
     QTest::newRow("code outside the five, sutta elsewhere") << 0 << 40 << false << 1 << false;
 }
 
-void TestReaderHost::showSutta() {
+void TestReadingSession::showSutta() {
     QFETCH(int, idNik);
     QFETCH(int, idNic);
     QFETCH(bool, found);
@@ -51,35 +51,38 @@ void TestReaderHost::showSutta() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    ReaderHost &host = *w;
-    QCOMPARE(host.currentCollection(), 1);
+    ReadingSession &host = w->session();
+    QCOMPARE(host.collection(), 1);
     const int before = currentIdNic(w);
     int commands = 0; // collection commands run
     for (QAction *a : {w->acDN, w->acMN, w->acAN, w->acSN, w->acKN})
         connect(a, &QAction::triggered, w, [&commands] { ++commands; });
+    QSignalSpy treeLoads(w->treeModel(), &QAbstractItemModel::modelReset);
 
     QCOMPARE(host.showSutta(idNik, idNic), found);
-    QCOMPARE(host.currentCollection(), collection);
-    QCOMPARE(commands, switched ? 1 : 0);
+    QCOMPARE(host.collection(), collection);
+    // A jump goes straight to its sutta: no collection command runs, so the collection's first row is never shown.
+    QCOMPARE(commands, 0);
+    QCOMPARE(treeLoads.size(), switched ? 1 : 0);
     QCOMPARE(w->btnMN->isChecked(), collection == 2);
     if (!found) {
         QCOMPARE(currentIdNic(w), before); // the tree stays where it was
         return;
     }
     QCOMPARE(currentIdNic(w), idNic);
-    QCOMPARE(host.qryNikayaSutas().idNic, idNic);
-    QCOMPARE(host.qryNikayaSutas().idNik, collection);
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(host.contentView()).contains(sampleLine(idNic)), kTimeout);
+    QCOMPARE(host.content().idNic, idNic);
+    QCOMPARE(host.content().idNik, collection);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(sampleLine(idNic)), kTimeout);
 }
 
-void TestReaderHost::searchPhraseAndMarks() {
+void TestReadingSession::searchPhraseAndMarks() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    ReaderHost &host = *w;
-    HtmlView *view = host.contentView();
+    ReadingSession &host = w->session();
+    HtmlView *view = w->ebContent;
     QTRY_VERIFY_WITH_TIMEOUT(!view->url().isEmpty(), kTimeout);
     QCOMPARE(markCount(view), 0);
 
@@ -92,7 +95,7 @@ void TestReaderHost::searchPhraseAndMarks() {
     QVERIFY(documentHtml(view).contains(QLatin1String("rgb(255, 255, 0)")));
 
     // A mark made now joins them, in its own colour; clearing takes every mark off the page.
-    host.markText(QString::fromUtf8("hết bài"), QStringLiteral("#00ff00"), false);
+    host.addMark(QString::fromUtf8("hết bài"), QStringLiteral("#00ff00"));
     QTRY_COMPARE_WITH_TIMEOUT(markCount(view), 4, kTimeout);
     QVERIFY(documentHtml(view).contains(QLatin1String("rgb(0, 255, 0)")));
     host.clearMarks();
@@ -108,16 +111,16 @@ void TestReaderHost::searchPhraseAndMarks() {
     QCOMPARE(markCount(view), 0);
 
     // The content language is the one the reader shows.
-    QCOMPARE(host.contentLanguage(), 1);
+    QCOMPARE(host.language(), 1);
     QTest::mouseClick(w->btnEng, Qt::LeftButton);
-    QCOMPARE(host.contentLanguage(), 2);
+    QCOMPARE(host.language(), 2);
 }
 
 int main(int argc, char *argv[]) {
     HtmlView::registerScheme();
     QApplication app(argc, argv);
-    TestReaderHost t;
+    TestReadingSession t;
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_readerhost.moc"
+#include "tst_readingsession.moc"
