@@ -11,6 +11,7 @@
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "notes/dmClients.h"
+#include "reader/CollectionTreePane.h"
 #include "reader/Main.h"
 #include "reader/ReaderData.h"
 #include "reader/TreeQuery.h"
@@ -141,7 +142,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     dm->vLanguageSutta = l.language;
     std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
     TfrmMain &w = *window;
-    w.qryTreeSutasCalcFields = favouritesLookup();
+    w.treePane()->qryTreeSutasCalcFields = favouritesLookup();
     w.resize(1440, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
@@ -158,7 +159,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
               .arg(label, load.text()));
 
     // Row change until the document is complete, alternating with a small neighbour.
-    const QList<Reader::TreeRow> &rows = w.treeRows();
+    const QList<Reader::TreeRow> &rows = w.treePane()->treeRows();
     int other = 0;
     for (const Reader::TreeRow &r : rows)
         if (!r.isNode() && r.idNic != l.idNic) {
@@ -168,12 +169,12 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
     Figures change;
     for (int i = 0; i < 11; ++i) {
-        w.LocateSutta(other);
+        w.treePane()->LocateSutta(other);
         waitDone(done);
         done.clear();
         QElapsedTimer t;
         t.start();
-        if (!w.LocateSutta(l.idNic))
+        if (!w.treePane()->LocateSutta(l.idNic))
             break;
         if (!waitDone(done))
             break;
@@ -204,7 +205,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
         direct.add(t);
         done.clear();
         t.start();
-        w.LocateSutta(i % 2 ? other : other2);
+        w.treePane()->LocateSutta(i % 2 ? other : other2);
         if (waitDone(done))
             small.add(t);
     }
@@ -259,7 +260,7 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
         return;
     waitDone(done);
     int other = 0;
-    for (const Reader::TreeRow &r : w.treeRows())
+    for (const Reader::TreeRow &r : w.treePane()->treeRows())
         if (!r.isNode() && r.idNic != idNic) {
             other = r.idNic;
             break;
@@ -267,12 +268,12 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
     Figures change;
     for (int i = 0; i < 11; ++i) {
         done.clear();
-        w.LocateSutta(other);
+        w.treePane()->LocateSutta(other);
         waitDone(done);
         done.clear();
         QElapsedTimer t;
         t.start();
-        if (!w.LocateSutta(idNic) || !waitDone(done))
+        if (!w.treePane()->LocateSutta(idNic) || !waitDone(done))
             break;
         change.add(t);
     }

@@ -1,8 +1,7 @@
 #include "Main.h"
 
-#include "CollectionTreeModel.h"
+#include "CollectionTreePane.h"
 #include "SuttaViewPane.h"
-#include "TreeLayout.h"
 #include "TreeQuery.h"
 #include "about/AboutLinks.h"
 #include "app/DMInterface.h"
@@ -26,23 +25,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QToolButton>
 #include <QTreeView>
-
-using Reader::CollectionTreeModel;
 
 namespace {
 
@@ -75,19 +66,6 @@ TfrmClientsDM *openClients() {
     return c && c->vIsOKClients ? c : nullptr;
 }
 
-int nameColumn(int aLang) {
-    switch (aLang) {
-    case Reader::NamePali:
-        return CollectionTreeModel::ColNamePal;
-    case Reader::NameVie:
-        return CollectionTreeModel::ColNameVie;
-    case Reader::NameEng:
-        return CollectionTreeModel::ColNameEng;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -98,14 +76,16 @@ void TfrmMain::FormCreate() {
     FillLanguageList();
     // Favourite markers: read once per tree load, then set on each row as it arrives.
     auto markers = std::make_shared<Notes::FavouriteMarkers>(Modules::clientsDM());
-    qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
-    qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) {
+    m_treePane->qryTreeSutasBeforeOpen = [markers] { markers->reload(); };
+    m_treePane->qryTreeSutasCalcFields = [markers](Reader::TreeRow &row) {
         markers->calcFields(row.idNic, row.hasOtherContent, row.favSutta);
     };
     // Shortcuts of the window (copy, select all) must win over the view's own key handling.
     ViewShortcutFilter::install(ebContent);
-    connect(&m_session, &ReadingSession::changed, this, &TfrmMain::followSession);
+    connect(&m_session, &ReadingSession::changed, this, &TfrmMain::updateActions);
     connect(&m_session, &ReadingSession::failed, this, &TfrmMain::showError);
+    connect(m_treePane, &CollectionTreePane::currentRowChanged, this, &TfrmMain::updateActions);
+    connect(m_treePane, &CollectionTreePane::failed, this, &TfrmMain::showError);
     InitReader();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -161,8 +141,8 @@ void TfrmMain::bcbLanguageChange() {
 void TfrmMain::acChangeLangExecute() {
     try {
         InterfaceLanguage::acChangeLang(*LanguageManager::instance(), bcbLanguage->currentIndex(), [this](int i) {
-            setNameColumnShown(Reader::NameVie, i == 0);
-            setNameColumnShown(Reader::NameEng, i != 0);
+            m_treePane->setNameColumnShown(Reader::NameVie, i == 0);
+            m_treePane->setNameColumnShown(Reader::NameEng, i != 0);
         });
     } catch (const Reg::Error &e) {
         showError(e.message());
@@ -181,6 +161,7 @@ void TfrmMain::FormShow() {
     dkLang->apply();
     ebContent->setZoomPercent(dm()->vZoomPercent);
     vIsInit = false;
+    m_treePane->startingUp = false;
     updateActions();
 }
 
@@ -197,10 +178,9 @@ void TfrmMain::showEvent(QShowEvent *event) {
 
 void TfrmMain::InitReader() {
     vIsInit = true;
-    vDefTreeSuttaSQL = Reader::designedTreeSql();
     GlobalHostApp = 2;
     const int collection = Reader::startCollection(dm()->vOpenSutta, dm()->vLastNikaya, 0, Reader::randomSource());
-    pressCollectionButton(collection);
+    m_treePane->pressCollectionButton(collection);
     switch (dm()->vLanguageSutta) {
     case 0:
         m_suttaPane->pressLanguageButton(0);
@@ -224,215 +204,7 @@ void TfrmMain::InitReader() {
     m_suttaPane->showMarginWidth(dm()->vMarginWidth);
     vStartTime = QDateTime::currentDateTime();
     vRunTime = vStartTime;
-    // The start sutta counts as the reader's choice: Back from the next one comes back to it.
-    loadAndShow(collection, ReadingSession::Choice::Chosen);
-}
-
-void TfrmMain::LoadNikayaTree(int collection) {
-    m_loadedFilterText = edFilterSutta->text();
-    m_treeCollection = collection;
-    const QString filter = m_loadedFilterText.trimmed();
-    const QString sql = Reader::treeSql(vDefTreeSuttaSQL, filter, nameColumnShown(Reader::NamePali),
-                                        nameColumnShown(Reader::NameVie), nameColumnShown(Reader::NameEng));
-    QList<Reader::TreeRow> rows;
-    if (qryTreeSutasBeforeOpen)
-        qryTreeSutasBeforeOpen();
-    const QScopedValueRollback following(m_followingSession, true);
-    try {
-        rows = Reader::fetchTreeRows(dm()->dbNikaya, dm()->trNikaya, sql, collection, Reader::searchTextParam(filter),
-                                     qryTreeSutasCalcFields);
-    } catch (const Fb::Error &e) {
-        m_treeModel->clear();
-        showError(e.message());
-        return;
-    }
-    m_treeModel->setRows(rows);
-    int target = -1;
-    if (vIsInit) {
-        const int idNic = Reader::startSutta(dm()->vOpenSutta, dm()->vLastSutta, collection, Reader::randomSource());
-        target = m_treeModel->findIdNic(idNic);
-    }
-    if (target < 0 && !rows.isEmpty())
-        target = 0; // the query stays on its first row
-    dbtSutas->expandAll();
-    // A new load shows the tree from its top, chapters above the first sutta included, wherever the last
-    // collection was scrolled to.
-    dbtSutas->scrollToTop();
-    if (target >= 0) {
-        const QModelIndex idx = m_treeModel->indexOfRow(target, dbtSutas->treePosition());
-        dbtSutas->setCurrentIndex(idx);
-        dbtSutas->scrollTo(idx);
-    }
-}
-
-void TfrmMain::loadAndShow(int collection, ReadingSession::Choice choice) {
-    // The page is built once, for the row the tree ends on.
-    LoadNikayaTree(collection);
-    const Reader::TreeRow *row = currentTreeRow();
-    m_session.showRow(collection, row ? row->idNic : 0, choice);
-    updateActions();
-}
-
-void TfrmMain::LoadContentData() {
-    loadAndShow(m_treeCollection, vIsInit ? ReadingSession::Choice::Chosen : ReadingSession::Choice::Passing);
-}
-
-void TfrmMain::ViewSuttaName(int aLang) {
-    for (int lang : {Reader::NamePali, Reader::NameVie, Reader::NameEng})
-        dbtSutas->setColumnHidden(nameColumn(lang), true);
-    for (QAction *a : {acNamePAL, acNameVIE, acNameENG})
-        a->setChecked(false);
-    switch (aLang) {
-    case Reader::NamePali:
-        acNamePAL->setChecked(true);
-        break;
-    case Reader::NameVie:
-        acNameVIE->setChecked(true);
-        break;
-    case Reader::NameEng:
-        acNameENG->setChecked(true);
-        break;
-    default:
-        break;
-    }
-    if (nameColumn(aLang) >= 0)
-        dbtSutas->setColumnHidden(nameColumn(aLang), false);
-    updateTreeColumn();
-}
-
-bool TfrmMain::nameColumnShown(int aLang) const {
-    const int column = nameColumn(aLang);
-    return column >= 0 && !dbtSutas->isColumnHidden(column);
-}
-
-void TfrmMain::setNameColumnShown(int aLang, bool shown) {
-    const int column = nameColumn(aLang);
-    if (column < 0)
-        return;
-    dbtSutas->setColumnHidden(column, !shown);
-    updateTreeColumn();
-}
-
-bool TfrmMain::numberColumnShown() const {
-    return !dbtSutas->isColumnHidden(CollectionTreeModel::ColNumber);
-}
-
-void TfrmMain::updateTreeColumn() {
-    // The branch lines go into the first column the user sees.
-    QHeaderView *header = dbtSutas->header();
-    int first = -1;
-    for (int v = 0; v < header->count() && first < 0; ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!header->isSectionHidden(logical))
-            first = logical;
-    }
-    const QModelIndex current = dbtSutas->currentIndex();
-    dbtSutas->setTreePosition(first < 0 ? 0 : first);
-    if (m_nameColumnFitter)
-        m_nameColumnFitter->fit();
-    if (current.isValid() && dbtSutas->isColumnHidden(current.column()))
-        dbtSutas->selectionModel()->setCurrentIndex(current.siblingAtColumn(dbtSutas->treePosition()),
-                                                    QItemSelectionModel::NoUpdate);
-}
-
-bool TfrmMain::LocateSutta(int idNic) {
-    const int row = m_treeModel->findIdNic(idNic);
-    if (row < 0)
-        return false;
-    const QModelIndex idx = m_treeModel->indexOfRow(row, dbtSutas->treePosition());
-    dbtSutas->setCurrentIndex(idx);
-    dbtSutas->scrollTo(idx);
-    return true;
-}
-
-const QList<Reader::TreeRow> &TfrmMain::treeRows() const {
-    return m_treeModel->rows();
-}
-
-int TfrmMain::currentTreeQueryRow() const {
-    return m_treeModel->queryRowOf(dbtSutas->currentIndex());
-}
-
-const Reader::TreeRow *TfrmMain::currentTreeRow() const {
-    const int r = currentTreeQueryRow();
-    return r < 0 ? nullptr : &m_treeModel->rows()[r];
-}
-
-void TfrmMain::selectCollection(int nikaya) {
-    pressCollectionButton(nikaya);
-    loadAndShow(nikaya, ReadingSession::Choice::Chosen);
-}
-
-void TfrmMain::pressCollectionButton(int nikaya) {
-    if (QAbstractButton *b = m_collectionGroup->button(nikaya)) {
-        b->setChecked(true);
-        return;
-    }
-    m_collectionGroup->setExclusive(false);
-    for (QAbstractButton *b : m_collectionGroup->buttons())
-        b->setChecked(false);
-    m_collectionGroup->setExclusive(true);
-}
-
-void TfrmMain::dsTreeSutasDataChange() {
-    if (!m_followingSession) {
-        const Reader::TreeRow *row = currentTreeRow();
-        m_session.showRow(m_treeCollection, row ? row->idNic : 0, ReadingSession::Choice::Chosen);
-    }
-    updateActions();
-}
-
-void TfrmMain::followSession(ReadingSession::Changes what) {
-    if (what & (ReadingSession::CollectionChanged | ReadingSession::RowChanged)) {
-        const QScopedValueRollback following(m_followingSession, true);
-        const int collection = m_session.collection();
-        if (collection != m_treeCollection) {
-            pressCollectionButton(collection);
-            LoadNikayaTree(collection);
-        }
-        const int row = m_session.row();
-        const Reader::TreeRow *current = currentTreeRow();
-        if (!current || current->idNic != row) {
-            if (!LocateSutta(row) && row > 0 && !edFilterSutta->text().trimmed().isEmpty()) {
-                // The filter hides the row the reader went to: it gives way, so that the tree can stand on it.
-                edFilterSutta->clear();
-                LoadNikayaTree(collection);
-                LocateSutta(row);
-            }
-            current = currentTreeRow();
-            if (current && current->idNic != row)
-                dbtSutas->setCurrentIndex({});
-        }
-    }
-    updateActions();
-}
-
-void TfrmMain::moveTreeRow(int delta) {
-    // The filter box moves through the rows in query order, as the arrow keys of a grid would.
-    const int next = currentTreeQueryRow() + delta;
-    if (currentTreeQueryRow() < 0 || next < 0 || next >= m_treeModel->rowCountAll())
-        return;
-    const QModelIndex idx = m_treeModel->indexOfRow(next, dbtSutas->treePosition());
-    dbtSutas->setCurrentIndex(idx);
-    dbtSutas->scrollTo(idx);
-}
-
-void TfrmMain::edFilterSuttaKeyUp(int key) {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    case Qt::Key_Down:
-        moveTreeRow(1);
-        return;
-    case Qt::Key_Up:
-        moveTreeRow(-1);
-        return;
-    default:
-        // Keys that leave the text as it is (Shift, Ctrl, Tab, Home, the arrows ...) leave the tree too.
-        if (edFilterSutta->text() != m_loadedFilterText)
-            LoadContentData();
-    }
+    m_treePane->start(collection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,11 +251,11 @@ void TfrmMain::updateActions() {
     acCopy->setEnabled(ebContent->hasSelection() && !ebContent->selectedText().isEmpty());
     acDictionary->setEnabled(DictionaryLookup::dictionaryReady());
     acGetWord->setEnabled(DictionaryLookup::dictionaryReady());
-    const bool numbers = numberColumnShown();
+    const bool numbers = m_treePane->numberColumnShown();
     acShowIndexSutas->setChecked(numbers);
     acShowIndexSutas->setText(numbers ? trText(kHideNumbersVie, kHideNumbersEng)
                                       : trText(kShowNumbersVie, kShowNumbersEng));
-    const Reader::TreeRow *row = currentTreeRow();
+    const Reader::TreeRow *row = m_treePane->currentTreeRow();
     const bool vietnamese = dm()->vLanguageSutta == 1;
     const bool other = row && row->hasOtherContent == 1 && vietnamese;
     acOtherTranslate->setVisible(other);
@@ -505,7 +277,7 @@ void TfrmMain::updateActions() {
 
 void TfrmMain::acFavSuttaExecute() {
     TfrmClientsDM *clients = openClients();
-    const Reader::TreeRow *row = currentTreeRow();
+    const Reader::TreeRow *row = m_treePane->currentTreeRow();
     // A chapter has no mark of its own.
     if (!clients || !row || row->isNode() || !m_session.content().valid)
         return;
@@ -516,30 +288,7 @@ void TfrmMain::acFavSuttaExecute() {
         return;
     }
     // Every marker is read again; the same sutta stays selected, and its page as the reader left it.
-    LoadNikayaTree(m_treeCollection);
-    followSession(ReadingSession::RowChanged);
-}
-
-bool TfrmMain::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == edFilterSutta) {
-        if (event->type() == QEvent::KeyRelease)
-            edFilterSuttaKeyUp(static_cast<QKeyEvent *>(event)->key());
-        else if (event->type() == QEvent::MouseButtonDblClick)
-            acPopupPC->trigger();
-        return false;
-    }
-    if (watched == dbtSutas->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-         event->type() == QEvent::MouseButtonDblClick)) {
-        // The side buttons go Back and Forward over the tree too, and never pick the row under the mouse.
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (button == Qt::BackButton || button == Qt::ForwardButton) {
-            if (event->type() == QEvent::MouseButtonPress)
-                button == Qt::BackButton ? m_session.goBack() : m_session.goForward();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
+    m_treePane->reloadMarkers();
 }
 
 void TfrmMain::mousePressEvent(QMouseEvent *event) {

@@ -3,11 +3,9 @@
 // session and asks it to change; the tool windows its commands open are launched and wired by the composition
 // root (ToolWindows), so they never need this header.
 #include "app/ReadingSession.h"
-#include "reader/ReaderData.h"
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QModelIndex>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -15,7 +13,6 @@
 
 class QAction;
 class QActionGroup;
-class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -27,13 +24,9 @@ class QToolButton;
 class QTreeView;
 class HtmlView;
 class LanguageController;
+class CollectionTreePane;
 class ReadingSession;
 class SuttaViewPane;
-
-namespace Reader {
-class CollectionTreeModel;
-class NameColumnFitter;
-} // namespace Reader
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -120,45 +113,21 @@ public:
     QSystemTrayIcon *tiMainTray = nullptr; // null where the desktop has no notification area
     LanguageController *dkLang = nullptr;  // the window's designed texts, section [frmMain]
 
-    // Reader state: what is read lives in the session; the window keeps only how it shows it.
-    QString vDefTreeSuttaSQL; // the tree query's designed text
-    bool vIsInit = true;      // true until the first show has finished
+    // Reader state: what is read lives in the session, how the tree and the page show it in their panes.
+    bool vIsInit = true; // true until the first show has finished
     QDateTime vStartTime;
     QDateTime vRunTime;       // advances one minute per tick of Timer1, never from the clock
     QTimer *Timer1 = nullptr; // the minute timer that schedules the verse popup, running for the whole run
 
-    // Computes a tree row's calculated fields (the favourite marker) as the rows arrive; the
-    // favourites feature installs it. Without it every marker is 0.
-    Reader::CalcFieldsHook qryTreeSutasCalcFields;
-    // Runs once before each tree load, so the markers are read with one query per load, not one per row.
-    std::function<void()> qryTreeSutasBeforeOpen;
     // Hands a web address to the desktop; tests replace it.
     std::function<void(const QUrl &)> openExternalUrl;
 
     ReadingSession &session() const { return m_session; }
+    CollectionTreePane *treePane() const { return m_treePane; }
     SuttaViewPane *suttaPane() const { return m_suttaPane; }
 
-    // Collection tree.
-    // The start collection and sutta of the options, loaded and shown.
+    // The stored reading options at creation: start collection and sutta, content and name languages, margin.
     void InitReader();
-    // Loads the tree of a collection for the filter box; on the first load it stands on the start sutta, else on
-    // its first row. The session is not told: the callers decide what the reader chose.
-    void LoadNikayaTree(int collection);
-    // The filter box changed: the tree is loaded again and its first row shown, on the way.
-    void LoadContentData();
-    void ViewSuttaName(int aLang);
-    // Moves the tree to the row with this ID_NIC (exact match), as a click would; false, and the tree unmoved,
-    // when it has none.
-    bool LocateSutta(int idNic);
-    // The tree query's rows in query order, and the current one (null when the tree is empty).
-    const QList<Reader::TreeRow> &treeRows() const;
-    const Reader::TreeRow *currentTreeRow() const;
-    int currentTreeQueryRow() const;
-    Reader::CollectionTreeModel *treeModel() const { return m_treeModel; }
-    bool nameColumnShown(int aLang) const;
-    // Shows or hides one name column without touching the name commands (the interface language does this).
-    void setNameColumnShown(int aLang, bool shown);
-    bool numberColumnShown() const;
 
     // Sutta view: the content-language buttons (ignored until the first show has finished) and the options.
     void SetContentLanguage(int aLang);
@@ -178,7 +147,6 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -201,32 +169,15 @@ private:
     void createActions();
     void createTray();
     void createMenuBar();
-    void createLeftPane(QWidget *pane);
-    void createRightPane();
+    void createPanes();
     void createMenus();
     // Registers every designed text of the window with its number in the language files.
     void createLanguageController();
 
-    // The collection command: the collection's tree, standing on its first row, chosen by the reader.
-    void selectCollection(int nikaya);
-    void loadAndShow(int collection, ReadingSession::Choice choice);
-    void pressCollectionButton(int nikaya);
-    // The tree's current row moved (a click, a key): the session shows it.
-    void dsTreeSutasDataChange();
-    // The session changed: the tree stands on its row, in its collection.
-    void followSession(ReadingSession::Changes what);
-    void moveTreeRow(int delta);
-    void edFilterSuttaKeyUp(int key);
-    void updateTreeColumn();
     void showError(const QString &text);
 
     ReadingSession &m_session;
-    Reader::CollectionTreeModel *m_treeModel = nullptr;
-    Reader::NameColumnFitter *m_nameColumnFitter = nullptr;
-    int m_treeCollection = 0;        // the collection the tree holds
-    QString m_loadedFilterText;      // the filter box's text when the tree was last loaded
-    bool m_followingSession = false; // the tree moves to the session's row: no request of the reader's
-    QButtonGroup *m_collectionGroup = nullptr;
+    CollectionTreePane *m_treePane = nullptr;
     SuttaViewPane *m_suttaPane = nullptr;
     QTimer *m_idleTimer = nullptr;
     bool m_shown = false;

@@ -2,11 +2,10 @@
 // numbers of its designed texts in the language files. What the window does lives in Main.cpp.
 #include "Main.h"
 
-#include "CollectionTreeModel.h"
+#include "CollectionTreePane.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
-#include "TreeSutasDelegate.h"
 #include "app/Modules.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
@@ -14,26 +13,21 @@
 #include "localization/Localization.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 #include <QWidgetAction>
 
-using Reader::CollectionTreeModel;
+#include <algorithm>
+
 using WidgetHelpers::themeIcon;
 
 namespace {
@@ -127,22 +121,6 @@ const Command kCommands[] = {
      "Alt+Right", 0, 1400},
 };
 
-// The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
-// command's hint (the Vietnamese name) with the Pali name.
-struct CollectionButton {
-    QToolButton *TfrmMain::*button;
-    QAction *TfrmMain::*command;
-    const char *caption;
-    const char *pali;
-};
-const CollectionButton kCollectionButtons[5] = {
-    {&TfrmMain::btnDN, &TfrmMain::acDN, "DN", "(Dìgha Nikàya)"},
-    {&TfrmMain::btnMN, &TfrmMain::acMN, "MN", "(Majjhima Nikàya)"},
-    {&TfrmMain::btnAN, &TfrmMain::acAN, "AN", "(Anguttara Nikàya)"},
-    {&TfrmMain::btnSN, &TfrmMain::acSN, "SN", "(Samyutta Nikàya)"},
-    {&TfrmMain::btnKN, &TfrmMain::acKN, "KN", "(Khuddaka Nikàya)"},
-};
-
 const QString kTrayHint = QStringLiteral("Vethmora Study");
 
 } // namespace
@@ -158,10 +136,6 @@ TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(paren
     setContextMenuPolicy(Qt::NoContextMenu); // the bars are fixed: no menu to hide them
 
     openExternalUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    m_treeModel = new CollectionTreeModel(this);
-    m_treeModel->setMarkerIcons(QIcon(QStringLiteral(":/icons/marker-favourite.svg")),
-                                QIcon(QStringLiteral(":/icons/marker-translation.svg")),
-                                QIcon(QStringLiteral(":/icons/marker-favourite-translation.svg")));
 
     createActions();
     createTray();
@@ -172,11 +146,8 @@ TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(paren
     splMain->setObjectName(QStringLiteral("splMain"));
     splMain->setHandleWidth(1);
     splMain->setChildrenCollapsible(false);
-    auto *left = new QWidget(splMain);
-    left->setObjectName(QStringLiteral("pnlLeft"));
-    createLeftPane(left);
-    createRightPane();
-    splMain->addWidget(left);
+    createPanes();
+    splMain->addWidget(m_treePane);
     splMain->addWidget(m_suttaPane);
     splMain->setStretchFactor(0, 0);
     splMain->setStretchFactor(1, 1);
@@ -225,26 +196,13 @@ void TfrmMain::createActions() {
         this->*c.member = a;
     }
 
-    for (int i = 0; i < 5; ++i)
-        connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
-                [this, i] { selectCollection(i + 1); });
-    // The tool windows' commands are wired by the launcher (ToolWindows); the page's own by the sutta pane.
+    // The tool windows' commands are wired by the launcher (ToolWindows); the tree's and the page's own by their
+    // panes.
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
     connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
     connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
     connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
-    connect(acExpandTree, &QAction::triggered, this, [this] { dbtSutas->expandAll(); });
-    connect(acCollapseTree, &QAction::triggered, this, [this] { dbtSutas->collapseAll(); });
-    connect(acShowIndexSutas, &QAction::triggered, this, [this] {
-        const bool show = !numberColumnShown();
-        dbtSutas->setColumnHidden(CollectionTreeModel::ColNumber, !show);
-        updateTreeColumn();
-        updateActions();
-    });
-    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
-    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
-    connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
     connect(acBack, &QAction::triggered, this, [this] { m_session.goBack(); });
     connect(acForward, &QAction::triggered, this, [this] { m_session.goForward(); });
 }
@@ -325,76 +283,25 @@ void TfrmMain::createMenuBar() {
     addToolBar(Qt::TopToolBarArea, barMenu);
 }
 
-void TfrmMain::createLeftPane(QWidget *pane) {
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(4, 4, 2, 4);
-    layout->setSpacing(4);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    m_collectionGroup = new QButtonGroup(this);
-    m_collectionGroup->setExclusive(true);
-    for (int i = 0; i < 5; ++i) {
-        const CollectionButton &c = kCollectionButtons[i];
-        QAction *a = this->*c.command;
-        auto *b = new QToolButton(pane);
-        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(c.caption));
-        b->setText(QString::fromLatin1(c.caption)); // the Alt shortcut lives on the command
-        b->setToolTip(a->statusTip() + QLatin1Char('\n') + QString::fromUtf8(c.pali));
-        b->setCheckable(true);
-        b->setFixedSize(30, 25);
-        // Skins colour tool buttons for their bars; these stand on the window's own background.
-        b->setStyleSheet(QStringLiteral("QToolButton:!checked:!hover:!pressed { color: palette(window-text); }"));
-        m_collectionGroup->addButton(b, i + 1);
-        connect(b, &QToolButton::clicked, a, &QAction::trigger);
-        row->addWidget(b);
-        this->*c.button = b;
-    }
-    btnDN->setChecked(true);
-    row->addSpacing(16);
-    edFilterSutta = new QLineEdit(pane);
-    edFilterSutta->setObjectName(QStringLiteral("edFilterSutta"));
-    edFilterSutta->setFixedHeight(25);
-    edFilterSutta->setClearButtonEnabled(false);
-    edFilterSutta->installEventFilter(this);
-    row->addWidget(edFilterSutta, 1);
-    layout->addLayout(row);
+void TfrmMain::createPanes() {
+    CollectionTreePane::Commands tree;
+    QAction *const collections[5] = {acDN, acMN, acAN, acSN, acKN};
+    std::copy(collections, collections + 5, tree.collections);
+    tree.names[Reader::NamePali] = acNamePAL;
+    tree.names[Reader::NameVie] = acNameVIE;
+    tree.names[Reader::NameEng] = acNameENG;
+    tree.showNumbers = acShowIndexSutas;
+    tree.expand = acExpandTree;
+    tree.collapse = acCollapseTree;
+    tree.versePopup = acPopupPC;
+    tree.contextMenu = ppTreeSutas;
+    m_treePane = new CollectionTreePane(tree, m_session, *Modules::nikayaDM(), splMain);
+    edFilterSutta = m_treePane->edFilterSutta;
+    dbtSutas = m_treePane->dbtSutas;
+    QToolButton **buttons[5] = {&btnDN, &btnMN, &btnAN, &btnSN, &btnKN};
+    for (int i = 0; i < 5; ++i)
+        *buttons[i] = m_treePane->collectionButton(i + 1);
 
-    dbtSutas = new QTreeView(pane);
-    dbtSutas->setObjectName(QStringLiteral("dbtSutas"));
-    dbtSutas->setModel(m_treeModel);
-    dbtSutas->setItemDelegate(new TreeSutasDelegate(dbtSutas));
-    dbtSutas->setHeaderHidden(true);
-    dbtSutas->setUniformRowHeights(true);
-    dbtSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbtSutas->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbtSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbtSutas->setAllColumnsShowFocus(true);
-    dbtSutas->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView *header = dbtSutas->header();
-    header->setStretchLastSection(false);
-    header->setMinimumSectionSize(16);
-    for (int c = 0; c < CollectionTreeModel::ColumnCount; ++c) {
-        header->setSectionResizeMode(c, QHeaderView::Stretch);
-        dbtSutas->setColumnHidden(c, true);
-    }
-    header->setSectionResizeMode(CollectionTreeModel::ColNumber, QHeaderView::Fixed);
-    header->resizeSection(CollectionTreeModel::ColNumber, 35);
-    header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
-    header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
-    m_nameColumnFitter = new Reader::NameColumnFitter(
-        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
-    updateTreeColumn();
-    connect(dbtSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { dsTreeSutasDataChange(); });
-    dbtSutas->viewport()->installEventFilter(this); // the mouse's side buttons
-    connect(dbtSutas, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ppTreeSutas->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
-    layout->addWidget(dbtSutas, 1);
-}
-
-void TfrmMain::createRightPane() {
     // The margin menu belongs to the window, as the other menus do (the pane's style stays off it).
     ppMarginWidth = new QMenu(this);
     ppMarginWidth->setObjectName(QStringLiteral("ppMarginWidth"));
@@ -497,7 +404,7 @@ void TfrmMain::createLanguageController() {
     dkLang->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
 
     for (int i = 0; i < 5; ++i)
-        dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
+        dkLang->add(20 + quint32(i), m_treePane->collectionButton(i + 1), "toolTip");
     // The content row's buttons show their commands' texts.
     // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
     const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};

@@ -8,6 +8,7 @@
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
+#include "reader/CollectionTreePane.h"
 #include "reader/Main.h"
 #include "reader/SuttaViewPane.h"
 #include "reader/TreeQuery.h"
@@ -120,7 +121,7 @@ inline int shownNikaya(const TfrmMain *w) {
 }
 
 inline int currentIdNic(TfrmMain *w) {
-    const Reader::TreeRow *r = w->currentTreeRow();
+    const Reader::TreeRow *r = w->treePane()->currentTreeRow();
     return r ? r->idNic : -1;
 }
 

@@ -263,7 +263,7 @@ void TestReaderBars::printedPageNamesTheSutta() {
     QVERIFY(w);
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
     QVERIFY(done.wait(kTimeout));
-    const Reader::TreeRow *row = w->currentTreeRow();
+    const Reader::TreeRow *row = w->treePane()->currentTreeRow();
     QVERIFY(row && row->idNic == 40 && row->numberNic > 0);
     QTemporaryDir dir;
     QPrinter printer;

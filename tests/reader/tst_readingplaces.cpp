@@ -51,8 +51,8 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
             read << shown(w);
     };
     step([&] { w->acMN->trigger(); });
-    step([&] { QVERIFY(w->LocateSutta(40)); });
-    step([&] { QVERIFY(w->LocateSutta(41)); });
+    step([&] { QVERIFY(w->treePane()->LocateSutta(40)); });
+    step([&] { QVERIFY(w->treePane()->LocateSutta(41)); });
     step([&] { w->acDN->trigger(); });
     step([&] {
         w->dbtSutas->setFocus();
@@ -68,7 +68,7 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
         QVERIFY(w->session().goBack());
         QCOMPARE(shown(w), read[i]);
         QCOMPARE(w->session().collection(), read[i].nikaya);
-        QCOMPARE(w->currentTreeRow()->idNic, read[i].sutta);
+        QCOMPARE(w->treePane()->currentTreeRow()->idNic, read[i].sutta);
     }
     QVERIFY(!w->session().goBack());
     QCOMPARE(shown(w), read.first());
@@ -78,7 +78,7 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
     QCOMPARE(shown(w), read[2]);
     w->updateActions();
     QVERIFY(w->acBack->isEnabled() && w->acForward->isEnabled());
-    QVERIFY(w->LocateSutta(45));
+    QVERIFY(w->treePane()->LocateSutta(45));
     QVERIFY(!w->session().goForward());
     QCOMPARE(w->session().history().places().size(), 4);
     QVERIFY(w->session().goBack());
@@ -90,8 +90,8 @@ void TestReadingPlaces::keysAndSideButtonsWalk() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     w->acMN->trigger();
-    QVERIFY(w->LocateSutta(40));
-    QVERIFY(w->LocateSutta(41));
+    QVERIFY(w->treePane()->LocateSutta(40));
+    QVERIFY(w->treePane()->LocateSutta(41));
     w->ebContent->setFocus();
     QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(shownSutta(w), 40);
@@ -128,10 +128,10 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
 
         // Away and back in the same run: the page comes back where it was left.
         done.clear();
-        QVERIFY(w->LocateSutta(kLong + 1));
+        QVERIFY(w->treePane()->LocateSutta(kLong + 1));
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
         done.clear();
-        QVERIFY(w->LocateSutta(kLong));
+        QVERIFY(w->treePane()->LocateSutta(kLong));
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.6) < 0.03, kTimeout);
         w->ebContent->scrollToFraction(0.3, [&scrolled] { scrolled = true; });
@@ -151,10 +151,10 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
     // With a search phrase the marks decide: the page is not moved to the stored place.
     w->session().setSearchPhrase(QStringLiteral("zzzz-not-in-the-page"));
     done.clear();
-    QVERIFY(w->LocateSutta(kLong + 1));
+    QVERIFY(w->treePane()->LocateSutta(kLong + 1));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     done.clear();
-    QVERIFY(w->LocateSutta(kLong));
+    QVERIFY(w->treePane()->LocateSutta(kLong));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     QTest::qWait(500);
     QCOMPARE(w->ebContent->scrollFraction(), 0.0);
@@ -166,7 +166,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     QVERIFY(w);
     w->acMN->trigger();
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(w->LocateSutta(40));
+    QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     done.clear();
     w->btnParallel->click();
@@ -185,7 +185,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->btnParallel->isChecked());
-    QVERIFY(w->nameColumnShown(Reader::NamePali));
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NamePali));
 }
 
 QTEST_MAIN(TestReadingPlaces)

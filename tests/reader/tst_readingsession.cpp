@@ -57,7 +57,7 @@ void TestReadingSession::showSutta() {
     int commands = 0; // collection commands run
     for (QAction *a : {w->acDN, w->acMN, w->acAN, w->acSN, w->acKN})
         connect(a, &QAction::triggered, w, [&commands] { ++commands; });
-    QSignalSpy treeLoads(w->treeModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy treeLoads(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
 
     QCOMPARE(host.showSutta(idNik, idNic), found);
     QCOMPARE(host.collection(), collection);

@@ -223,7 +223,7 @@ void TestSearchSutas::hitInAnotherCollection() {
     QCOMPARE(currentIdNic(w), 4);
     // The hit goes straight to its sutta: the tree switches without the collection command, so the collection's
     // first sutta is never shown on the way.
-    QSignalSpy treeLoads(w->treeModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy treeLoads(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
     QTest::keyClick(f->gSutas, Qt::Key_Down);
     QCOMPARE(commands, QStringList{});
     QCOMPARE(treeLoads.size(), 1);
