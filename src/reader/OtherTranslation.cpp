@@ -184,10 +184,15 @@ void TfrmOtherTranslation::showEvent(QShowEvent *event) {
         if (m_previousFrame.isEmpty()) {
             frame.moveCenter(available.center());
         } else {
-            // Down and to the right of the other one, by a title bar: both titles stay in sight.
-            frame.moveTopLeft(m_previousFrame.topLeft() + QPoint(frameExtra.height(), frameExtra.height()));
-            if (!available.contains(frame))
-                frame.moveTopLeft(available.topLeft());
+            // Down and to the right of the other one, by a title bar, so that both titles stay in sight; smaller
+            // where the screen has no room for that, and from the screen's corner when the other one is too far.
+            const int step = frameExtra.height();
+            QPoint at = m_previousFrame.topLeft() + QPoint(step, step);
+            if (!available.contains(QRect(at, minimumSizeHint() + frameExtra)))
+                at = available.topLeft();
+            frame.moveTopLeft(at);
+            frame = frame.intersected(available);
+            resize(frame.size() - frameExtra);
         }
         move(frame.topLeft());
     }

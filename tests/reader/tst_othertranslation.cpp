@@ -105,6 +105,10 @@ void TestOtherTranslation::oneWindowPerSutta() {
     TfrmOtherTranslation *second = windowOf(25);
     QVERIFY(second && second != first);
     QCOMPARE(otherWindows().size(), 2);
+    // It opens beside the first, not over it: the first one's title stays in sight, and both on the screen.
+    QVERIFY(second->frameGeometry().top() > first->frameGeometry().top());
+    QVERIFY(second->frameGeometry().left() > first->frameGeometry().left());
+    QVERIFY(second->screen()->availableGeometry().contains(second->geometry()));
 
     // The first sutta's window is found again: restored when minimised, never made twice.
     first->showMinimized();
