@@ -58,27 +58,35 @@ void TestSessionHistory::requests_data() {
     QTest::addColumn<QString>("history");
     QTest::addColumn<QString>("refused"); // the steps refused, in order
     QTest::addColumn<bool>("canGoBack");
-    QTest::newRow("chosen rows enter, rows on the way do not")
-        << QStringList{"c1", "c3", "p5"} << 5 << "1 [3]" << "" << true;
+    QTest::newRow("chosen rows enter, rows on the way do not") << QStringList{"c1", "c3", "p5"} << 5 << "1 [3]"
+                                                               << "" << true;
     QTest::newRow("Back from a row on the way returns to the last chosen")
-        << QStringList{"c1", "c3", "p5", "b"} << 3 << "1 [3]" << "" << true;
-    QTest::newRow("and Back again goes on") << QStringList{"c1", "c3", "p5", "b", "b"} << 1 << "[1] 3" << "" << false;
-    QTest::newRow("Forward from a row on the way") << QStringList{"c1", "c3", "b", "p5", "f"} << 3 << "1 [3]" << ""
-                                                   << true;
-    QTest::newRow("a row on the way, then chosen, is recorded")
-        << QStringList{"c1", "p5", "c5"} << 5 << "1 [5]" << "" << true;
-    QTest::newRow("chapters are shown, never recorded") << QStringList{"c1", "c1:4002"} << 4002 << "[1]" << "" << true;
-    QTest::newRow("Back from a chapter") << QStringList{"c1", "c3", "c1:4002", "b"} << 3 << "1 [3]" << "" << true;
+        << QStringList{"c1", "c3", "p5", "b"} << 3 << "1 [3]"
+        << "" << true;
+    QTest::newRow("and Back again goes on") << QStringList{"c1", "c3", "p5", "b", "b"} << 1 << "[1] 3"
+                                            << "" << false;
+    QTest::newRow("Forward from a row on the way") << QStringList{"c1", "c3", "b", "p5", "f"} << 3 << "1 [3]"
+                                                   << "" << true;
+    QTest::newRow("a row on the way, then chosen, is recorded") << QStringList{"c1", "p5", "c5"} << 5 << "1 [5]"
+                                                                << "" << true;
+    QTest::newRow("chapters are shown, never recorded") << QStringList{"c1", "c1:4002"} << 4002 << "[1]"
+                                                        << "" << true;
+    QTest::newRow("Back from a chapter") << QStringList{"c1", "c3", "c1:4002", "b"} << 3 << "1 [3]"
+                                         << "" << true;
     QTest::newRow("a jump to another collection goes straight to its sutta")
-        << QStringList{"c1", "s2:40", "b", "f"} << 40 << "1 [40]" << "" << true;
+        << QStringList{"c1", "s2:40", "b", "f"} << 40 << "1 [40]"
+        << "" << true;
     QTest::newRow("a jump to a sutta the collection has not is refused")
-        << QStringList{"c1", "s2:20", "s9:9999", "s1:4001"} << 1 << "[1]" << "s2:20 s9:9999 s1:4001" << false;
+        << QStringList{"c1", "s2:20", "s9:9999", "s1:4001"} << 1 << "[1]"
+        << "s2:20 s9:9999 s1:4001" << false;
     QTest::newRow("a code outside 1-5 means the collection shown")
-        << QStringList{"c1", "s0:20", "s0:40"} << 20 << "1 [20]" << "s0:40" << true;
-    QTest::newRow("Back and Forward at the ends are refused")
-        << QStringList{"c1", "b", "c2", "f"} << 2 << "1 [2]" << "b f" << true;
+        << QStringList{"c1", "s0:20", "s0:40"} << 20 << "1 [20]"
+        << "s0:40" << true;
+    QTest::newRow("Back and Forward at the ends are refused") << QStringList{"c1", "b", "c2", "f"} << 2 << "1 [2]"
+                                                              << "b f" << true;
     QTest::newRow("a new choice after Back drops what lay ahead")
-        << QStringList{"c1", "c2", "c3", "b", "b", "s2:41", "f"} << 41 << "1 [41]" << "f" << true;
+        << QStringList{"c1", "c2", "c3", "b", "b", "s2:41", "f"} << 41 << "1 [41]"
+        << "f" << true;
 }
 
 void TestSessionHistory::requests() {
@@ -104,8 +112,8 @@ void TestSessionHistory::requests() {
             const QStringList parts = step.mid(1).split(QLatin1Char(':'));
             const int row = parts.last().toInt();
             const int collection = parts.size() > 1 ? parts[0].toInt() : collectionOf(row);
-            const auto choice = step.startsWith(QLatin1Char('c')) ? ReadingSession::Choice::Chosen
-                                                                  : ReadingSession::Choice::Passing;
+            const auto choice =
+                step.startsWith(QLatin1Char('c')) ? ReadingSession::Choice::Chosen : ReadingSession::Choice::Passing;
             ok = session.showRow(collection, row, choice);
         }
         if (!ok)

@@ -78,6 +78,7 @@ private slots:
     void countLabel_data();
     void countLabel();
     void hitInAnotherCollection();
+    void worksOnTheSessionAlone();
     void phraseMarkedInTheView();
     void withoutDiacritics();
     void citations_data();
@@ -237,6 +238,37 @@ void TestSearchSutas::hitInAnotherCollection() {
     QCOMPARE(currentIdNic(w), 41);
     QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 41)")), kTimeout);
     f->close();
+}
+
+void TestSearchSutas::worksOnTheSessionAlone() {
+    // No main window: the search window needs only the reading session and the scripture connection.
+    Session s;
+    QVERIFY(s.ok);
+    ReadingSession &session = *Startup::readingSession();
+    QVERIFY(session.showRow(1, 3, ReadingSession::Choice::Chosen));
+    QPointer<TfrmSearchSutas> f = new TfrmSearchSutas(session, s.dm()->dbNikaya, s.dm()->trNikaya);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+
+    // The cited sutta opens in the session at once, in its own collection, with the phrase and the typed text.
+    search(f, QStringLiteral("mn 10"));
+    QCOMPARE(session.collection(), 2);
+    QCOMPARE(session.row(), 44);
+    QCOMPARE(session.searchPhrase(), QStringLiteral("mn 10"));
+    QCOMPARE(session.marks(), (QList<ReadingSession::Mark>{{QStringLiteral("mn 10"), QStringLiteral("Yellow")}}));
+    QCOMPARE(session.history().places().size(), 2);
+
+    // A hit chosen by key moves the session on; closing the window ends the phrase.
+    search(f, QString::fromUtf8("Tỷ-kheo"));
+    const QList<SearchResultRow> &rows = f->mdSearchResult->rows();
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(session.row(), rows[0].hit.idNic);
+    QTest::keyClick(f->gSutas, Qt::Key_Down);
+    QCOMPARE(session.row(), rows[1].hit.idNic);
+    QCOMPARE(session.content().idNik, rows[1].hit.idNik);
+    f->close();
+    QVERIFY(session.searchPhrase().isEmpty());
+    QTRY_VERIFY(f.isNull());
 }
 
 void TestSearchSutas::phraseMarkedInTheView() {
