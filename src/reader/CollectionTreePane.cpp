@@ -72,7 +72,6 @@ CollectionTreePane::CollectionTreePane(const Commands &commands, ReadingSession 
     QMenu *menu = commands.contextMenu;
     connect(dbtSutas, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pos) { menu->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
-    connect(&m_session, &ReadingSession::changed, this, &CollectionTreePane::followSession);
 }
 
 void CollectionTreePane::createControls(const Commands &commands) {
@@ -142,6 +141,8 @@ void CollectionTreePane::createControls(const Commands &commands) {
 }
 
 void CollectionTreePane::start(int collection) {
+    // Followed from here on: by now the page follows the session too, and its load starts before the tree moves.
+    connect(&m_session, &ReadingSession::changed, this, &CollectionTreePane::followSession, Qt::UniqueConnection);
     pressCollectionButton(collection);
     // The start sutta counts as the reader's choice: Back from the next one comes back to it.
     loadAndShow(collection, ReadingSession::Choice::Chosen);
@@ -252,7 +253,6 @@ void CollectionTreePane::followSession(ReadingSession::Changes what) {
         if (current && current->idNic != row)
             dbtSutas->setCurrentIndex({});
     }
-    emit currentRowChanged();
 }
 
 void CollectionTreePane::ViewSuttaName(int aLang) {

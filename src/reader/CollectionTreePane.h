@@ -50,7 +50,8 @@ public:
     // Until the window's first show the first load stands on the start sutta of the options.
     bool startingUp = true;
 
-    // Loads the start collection and shows the row it stands on, as chosen by the reader.
+    // Loads the start collection and shows the row it stands on, as chosen by the reader; from then on the tree
+    // follows the session.
     void start(int collection);
     // Loads the tree of a collection for the filter box; while starting up it stands on the start sutta, else on
     // its first row. The session is not told: the callers decide what the reader chose.
