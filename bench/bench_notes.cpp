@@ -70,7 +70,9 @@ void benchTree(const QString &label) {
     const QString sql = Reader::designedTreeSql();
     const int sn = 4;
     Notes::FavouriteMarkers markers(c);
-    const Reader::CalcFieldsHook perLoad = [&markers](Reader::TreeRow &r) { markers.calcFields(r); };
+    const Reader::CalcFieldsHook perLoad = [&markers](Reader::TreeRow &r) {
+        markers.calcFields(r.idNic, r.hasOtherContent, r.favSutta);
+    };
     const Reader::CalcFieldsHook perRow = [c](Reader::TreeRow &r) {
         const FavSuttaRow f = c->qryFavSuttaLocate(r.idNic);
         r.favSutta = Notes::favMarker(f.found ? f.favouriteSut : 0, r.hasOtherContent);
@@ -103,7 +105,8 @@ void benchTree(const QString &label) {
 
     // The whole collection command of the main window: tree with markers, first page handed to the view.
     dm->vOpenSutta = 3;
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return;
@@ -182,13 +185,12 @@ void benchBrowser() {
     ds.close();
 
     Figures show, key, filter;
-    ReaderHost *host = nullptr;
-    TfrmMain main;
-    host = &main;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &main = *window;
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer t;
         t.start();
-        auto *b = new TfrmFocusHighlight(*c, *host, &main);
+        auto *b = new TfrmFocusHighlight(*c, main.session(), &main);
         b->setObjectName(QStringLiteral("frmFocusHighlight"));
         b->show();
         show.add(t); // the first show runs the list query and shows the first passage

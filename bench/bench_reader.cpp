@@ -11,6 +11,7 @@
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "notes/dmClients.h"
+#include "reader/CollectionTreePane.h"
 #include "reader/Main.h"
 #include "reader/ReaderData.h"
 #include "reader/TreeQuery.h"
@@ -139,8 +140,9 @@ bool waitDone(QSignalSpy &done) {
 void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = l.language;
-    TfrmMain w;
-    w.qryTreeSutasCalcFields = favouritesLookup();
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
+    w.treePane()->qryTreeSutasCalcFields = favouritesLookup();
     w.resize(1440, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
@@ -157,7 +159,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
               .arg(label, load.text()));
 
     // Row change until the document is complete, alternating with a small neighbour.
-    const QList<Reader::TreeRow> &rows = w.treeRows();
+    const QList<Reader::TreeRow> &rows = w.treePane()->treeRows();
     int other = 0;
     for (const Reader::TreeRow &r : rows)
         if (!r.isNode() && r.idNic != l.idNic) {
@@ -167,12 +169,12 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
     QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
     Figures change;
     for (int i = 0; i < 11; ++i) {
-        w.LocateSutta(other);
+        w.treePane()->LocateSutta(other);
         waitDone(done);
         done.clear();
         QElapsedTimer t;
         t.start();
-        if (!w.LocateSutta(l.idNic))
+        if (!w.treePane()->LocateSutta(l.idNic))
             break;
         if (!waitDone(done))
             break;
@@ -203,7 +205,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
         direct.add(t);
         done.clear();
         t.start();
-        w.LocateSutta(i % 2 ? other : other2);
+        w.treePane()->LocateSutta(i % 2 ? other : other2);
         if (waitDone(done))
             small.add(t);
     }
@@ -247,17 +249,18 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
 
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = Reader::kParallel;
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.resize(1440, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return;
     QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
-    if (!w.showSutta(nikaya, idNic))
+    if (!w.session().showSutta(nikaya, idNic))
         return;
     waitDone(done);
     int other = 0;
-    for (const Reader::TreeRow &r : w.treeRows())
+    for (const Reader::TreeRow &r : w.treePane()->treeRows())
         if (!r.isNode() && r.idNic != idNic) {
             other = r.idNic;
             break;
@@ -265,12 +268,12 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
     Figures change;
     for (int i = 0; i < 11; ++i) {
         done.clear();
-        w.LocateSutta(other);
+        w.treePane()->LocateSutta(other);
         waitDone(done);
         done.clear();
         QElapsedTimer t;
         t.start();
-        if (!w.LocateSutta(idNic) || !waitDone(done))
+        if (!w.treePane()->LocateSutta(idNic) || !waitDone(done))
             break;
         change.add(t);
     }

@@ -35,14 +35,12 @@ static int child(int argc, char *argv[], const QString &dir) {
     if (!Startup::createDataModules(&app, dir))
         return 1;
     const qint64 modulesMs = modules.elapsed();
-    auto *w = new TfrmMain;
-    Modules::setMainForm(w);
+    auto *w = Startup::createMainWindow();
     w->show();
     while (!(w->windowHandle() && w->windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     std::printf("SHOWN %lld %lld\n", static_cast<long long>(sinceMain.elapsed()), static_cast<long long>(modulesMs));
     std::fflush(stdout);
-    Modules::setMainForm(nullptr);
     delete w;
     Startup::destroyDataModules();
     return 0;

@@ -4,11 +4,18 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Modules.h"
+#include "app/ReadingSession.h"
+#include "app/ToolWindows.h"
 #include "app/dmNikaya.h"
 #include "dictionary/DictionaryDM.h"
 #include "notes/dmClients.h"
+#include "reader/Main.h"
 
 namespace Startup {
+
+namespace {
+ReadingSession *g_session = nullptr;
+} // namespace
 
 bool createDataModules(QObject *owner, const QString &appPath) {
     auto *look = new TInterfaceDM(owner);
@@ -35,10 +42,14 @@ bool createDataModules(QObject *owner, const QString &appPath) {
     };
     Modules::setClientsDM(clients);
     Modules::setDictionaryDM(new TfrmDictionaryDM(owner));
+    // Reading positions are kept in the user database when it opened.
+    g_session = new ReadingSession(*nikaya, clients->vIsOKClients ? &clients->dbClientNikaya : nullptr, owner);
     return true;
 }
 
 void destroyDataModules() {
+    delete g_session;
+    g_session = nullptr;
     delete Modules::dictionaryDM();
     Modules::setDictionaryDM(nullptr);
     delete Modules::clientsDM();
@@ -47,6 +58,16 @@ void destroyDataModules() {
     Modules::setNikayaDM(nullptr);
     delete Modules::interfaceDM();
     Modules::setInterfaceDM(nullptr);
+}
+
+ReadingSession *readingSession() {
+    return g_session;
+}
+
+TfrmMain *createMainWindow(QWidget *parent) {
+    auto *main = new TfrmMain(*g_session, parent);
+    new ToolWindows(*main, *g_session); // the main window's child
+    return main;
 }
 
 } // namespace Startup

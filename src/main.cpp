@@ -58,8 +58,7 @@ int main(int argc, char *argv[]) {
     // Both after the first attach: the client library has set up its own exit and signal handling by now.
     Fb::guardExitWhileAttached();
     Fb::reinstallTerminationHandlers();
-    auto *mainForm = new TfrmMain;
-    Modules::setMainForm(mainForm);
+    auto *mainForm = Startup::createMainWindow();
     QObject::connect(&instance, &SingleInstance::activationRequested, mainForm, &TfrmMain::bringToFront);
     // Without a window manager "maximised" means nothing; the screen's size is the same thing there.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -67,7 +66,6 @@ int main(int argc, char *argv[]) {
     mainForm->showMaximized();
 
     const int rc = app.exec();
-    Modules::setMainForm(nullptr);
     delete mainForm;
     Startup::destroyDataModules();
     return rc;

@@ -3,9 +3,9 @@
 #include "AboutLinks.h"
 #include "Version.h"
 #include "app/InterfaceFont.h"
+#include "app/LinkPolicy.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
-#include "reader/LinkPolicy.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -5,7 +5,6 @@ TInterfaceDM *g_interface = nullptr;
 TfrmNikayaDM *g_nikaya = nullptr;
 TfrmClientsDM *g_clients = nullptr;
 TfrmDictionaryDM *g_dictionary = nullptr;
-TfrmMain *g_main = nullptr;
 } // namespace
 
 namespace Modules {
@@ -22,9 +21,6 @@ TfrmClientsDM *clientsDM() {
 TfrmDictionaryDM *dictionaryDM() {
     return g_dictionary;
 }
-TfrmMain *mainForm() {
-    return g_main;
-}
 
 void setInterfaceDM(TInterfaceDM *m) {
     g_interface = m;
@@ -37,9 +33,6 @@ void setClientsDM(TfrmClientsDM *m) {
 }
 void setDictionaryDM(TfrmDictionaryDM *m) {
     g_dictionary = m;
-}
-void setMainForm(TfrmMain *m) {
-    g_main = m;
 }
 
 } // namespace Modules

@@ -6,7 +6,6 @@ class TInterfaceDM;
 class TfrmNikayaDM;
 class TfrmClientsDM;
 class TfrmDictionaryDM;
-class TfrmMain;
 
 namespace Modules {
 
@@ -14,12 +13,10 @@ TInterfaceDM *interfaceDM();
 TfrmNikayaDM *nikayaDM();
 TfrmClientsDM *clientsDM();
 TfrmDictionaryDM *dictionaryDM();
-TfrmMain *mainForm();
 
 void setInterfaceDM(TInterfaceDM *m);
 void setNikayaDM(TfrmNikayaDM *m);
 void setClientsDM(TfrmClientsDM *m);
 void setDictionaryDM(TfrmDictionaryDM *m);
-void setMainForm(TfrmMain *m);
 
 } // namespace Modules

@@ -1,6 +1,7 @@
 #include "WidgetHelpers.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QSizePolicy>
 #include <QString>
 #include <QToolBar>
@@ -51,6 +52,20 @@ void reachByTab(QToolBar *bar) {
 
 QString focusMarkStyle() {
     return QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); }");
+}
+
+Qt::WindowFlags toolWindowFlags() {
+    return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+           Qt::WindowCloseButtonHint;
+}
+
+void closeOnEscape(QWidget *window) {
+    auto *close = new QAction(window);
+    close->setObjectName(QStringLiteral("acCloseOnEscape"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(close);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
 }
 
 } // namespace WidgetHelpers

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces every window builds its bars from.
 #include <QIcon>
+#include <Qt>
 
 class QString;
 class QToolBar;
@@ -24,6 +25,14 @@ void reachByTab(QToolBar *bar);
 // A title that shows as written: the toolkit takes "[*]" in a window title for the place of its
 // unsaved-changes mark and hides it, unless it is doubled.
 QString plainWindowTitle(const QString &text);
+
+// The flags of a tool window (search, highlights, dictionary, other translation): a window of its own that the
+// desktop keeps above its owner, with the usual title-bar buttons. A plain window with an owner is not kept above
+// it on every desktop.
+Qt::WindowFlags toolWindowFlags();
+
+// Esc closes the window, as it closes a dialog.
+void closeOnEscape(QWidget *window);
 
 // A style rule that marks the focused button: the skins draw tool buttons without any focus mark.
 QString focusMarkStyle();

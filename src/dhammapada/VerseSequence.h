@@ -2,7 +2,7 @@
 // Which verse the Dhammapada slide show shows next, and the player's state with its button images.
 // Window-free: the window hands in what the user set and shows what this picks.
 #include "VerseData.h"
-#include "reader/TreeQuery.h"
+#include "app/RandomSource.h"
 
 namespace Dhammapada {
 

@@ -84,8 +84,7 @@ QString TfrmDictionary::componentName() {
     return QStringLiteral("frmDictionary");
 }
 
-TfrmDictionary::TfrmDictionary(QWidget *owner) : QMainWindow(owner) {
-    setWindowFlag(Qt::Window, true);
+TfrmDictionary::TfrmDictionary(QWidget *owner) : QMainWindow(owner, WidgetHelpers::toolWindowFlags()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(componentName());
     setWindowTitle(kDesignedTitle);

@@ -1,10 +1,12 @@
 #include "DictionaryLookup.h"
 
 #include "Dictionary.h"
+#include "DictionaryDM.h"
 #include "DictionaryQueries.h"
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Logging.h"
+#include "app/Modules.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -33,6 +35,11 @@ TfrmDictionary *createWindow(QWidget *owner) {
 }
 
 } // namespace
+
+bool dictionaryReady() {
+    const TfrmDictionaryDM *dictionary = Modules::dictionaryDM();
+    return dictionary && dictionary->vIsOKDictionary;
+}
 
 int pairForContentLanguage(int contentLanguage) {
     switch (contentLanguage) {

@@ -8,6 +8,9 @@ class TfrmDictionary;
 
 namespace DictionaryLookup {
 
+// Whether the dictionary database opened at start-up: the dictionary commands need it.
+bool dictionaryReady();
+
 // The pair a word of a sutta shown in this content language is looked up in: Pali 5, Vietnamese 6, English 1.
 int pairForContentLanguage(int contentLanguage);
 

@@ -31,9 +31,9 @@ bool FavouriteMarkers::reload() {
     return m_ok;
 }
 
-void FavouriteMarkers::calcFields(Reader::TreeRow &row) const {
+void FavouriteMarkers::calcFields(int idNic, int hasOtherContent, int &favSutta) const {
     if (m_ok)
-        row.favSutta = favMarker(m_flags.value(row.idNic, 0), row.hasOtherContent);
+        favSutta = favMarker(m_flags.value(idNic, 0), hasOtherContent);
 }
 
 int toggleFavourite(TfrmClientsDM &clients, const Reader::ContentRow &sutta) {

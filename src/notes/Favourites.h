@@ -1,7 +1,7 @@
 #pragma once
 // Favourite suttas: the marker the tree shows beside each row, and the command that marks and unmarks.
 // Window-free.
-#include "reader/ReaderData.h"
+#include "app/SuttaContent.h"
 
 #include <QHash>
 
@@ -20,8 +20,9 @@ public:
     explicit FavouriteMarkers(TfrmClientsDM *clients) : m_clients(clients) {}
     // Reads the favourite flags afresh; false (and no markers) when they cannot be read.
     bool reload();
-    // Sets the row's favSutta; leaves it alone when the flags could not be read.
-    void calcFields(Reader::TreeRow &row) const;
+    // Sets a tree row's marker from its sutta number and HAS_OTHER_CONTENT; leaves it alone when the flags could
+    // not be read.
+    void calcFields(int idNic, int hasOtherContent, int &favSutta) const;
 
 private:
     TfrmClientsDM *m_clients;

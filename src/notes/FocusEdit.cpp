@@ -9,7 +9,6 @@
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
-#include "reader/ReaderHost.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -137,12 +136,9 @@ TfrmFocusEdit::~TfrmFocusEdit() {
     discardPending();
 }
 
-void TfrmFocusEdit::Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
-                            const std::function<void(TfrmFocusEdit *)> &shown) {
-    // The passage belongs to the sutta whose page it is selected in, never to whatever the tree points at: the
-    // row is taken from the page, and the selection must come from that very page.
-    QUrl pageUrl;
-    const Reader::ContentRow sutta = host.pageContent(&pageUrl);
+void TfrmFocusEdit::Capture(TfrmClientsDM &clients, const Reader::ContentRow &sutta, const QUrl &pageUrl,
+                            HtmlView &view, QWidget *owner, const std::function<void(TfrmFocusEdit *)> &shown) {
+    // The passage belongs to the sutta whose page it is selected in: the selection must come from that very page.
     if (!clients.vIsOKClients)
         return;
     if (!sutta.valid || pageUrl.isEmpty()) {
@@ -151,7 +147,7 @@ void TfrmFocusEdit::Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *o
     }
     QPointer<QWidget> guard(owner);
     TfrmClientsDM *c = &clients;
-    host.contentView()->selectedHtmlWithUrl([c, guard, sutta, pageUrl, shown](const QString &html, const QUrl &from) {
+    view.selectedHtmlWithUrl([c, guard, sutta, pageUrl, shown](const QString &html, const QUrl &from) {
         // One capture at a time: a second request made while the first was on its way is dropped.
         if (!guard || html.isEmpty() || guard->findChild<TfrmFocusEdit *>())
             return;

@@ -2,9 +2,10 @@
 // The highlight dialog: the captured passage over a new row of the highlights dataset, with its title,
 // priority, keywords and note. OK saves the row (and says why when it cannot, staying open); Cancel, Esc or the
 // close box discard it.
-#include "reader/ReaderData.h"
+#include "app/SuttaContent.h"
 
 #include <QDialog>
+#include <QUrl>
 
 class QAction;
 class QComboBox;
@@ -15,7 +16,6 @@ class QPushButton;
 class FocusBinding;
 class HtmlView;
 class LanguageController;
-class ReaderHost;
 class TfrmClientsDM;
 
 class TfrmFocusEdit : public QDialog {
@@ -24,12 +24,13 @@ public:
     TfrmFocusEdit(TfrmClientsDM &clients, QWidget *owner);
     ~TfrmFocusEdit() override;
 
-    // The capture command: reads the sutta view's selection, appends a highlight of the sutta whose page it was
-    // selected in to the dataset and shows the dialog over it (modal to the program, not blocking the caller).
-    // The dialog comes through `shown` once it is open. When the page's sutta cannot be told for sure (a notice
-    // page, or the page changed while the selection was read) nothing is appended and the reader is told.
-    static void Capture(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner,
-                        const std::function<void(TfrmFocusEdit *)> &shown = {});
+    // The capture command: reads the selection of the sutta view, appends a highlight of `sutta` (the sutta whose
+    // page the view shows, loaded under `pageUrl`) to the dataset and shows the dialog over it (modal to the
+    // program, not blocking the caller). The dialog comes through `shown` once it is open. When the page's sutta
+    // cannot be told for sure (an invalid row or no address: a notice page; or the selection came from another
+    // page than that one) nothing is appended and the reader is told.
+    static void Capture(TfrmClientsDM &clients, const Reader::ContentRow &sutta, const QUrl &pageUrl, HtmlView &view,
+                        QWidget *owner, const std::function<void(TfrmFocusEdit *)> &shown = {});
     // Starts the dialog over a page text already built (what Capture does once it has the selection). False,
     // with the reason shown, when no row could be appended.
     bool start(const QString &pageText, const Reader::ContentRow &sutta);

@@ -6,13 +6,13 @@
 #include "app/GlobalUnit.h"
 #include "app/InterfaceFont.h"
 #include "app/Logging.h"
+#include "app/ReadingSession.h"
 #include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "dmClients.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
-#include "reader/ReaderHost.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,8 +59,8 @@ QIcon priorityIcon(int priority) {
 
 } // namespace
 
-TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_clients(clients), m_host(host) {
+TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReadingSession &session, QWidget *owner)
+    : QWidget(owner, WidgetHelpers::toolWindowFlags()), m_clients(clients), m_session(session) {
     setObjectName(QStringLiteral("frmFocusHighlight"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Những đoạn kinh quan trọng ..."));
@@ -127,10 +127,10 @@ TfrmFocusHighlight::TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host,
     });
     m_binding->refresh();
     updateActions();
+    WidgetHelpers::closeOnEscape(this);
 }
 
 TfrmFocusHighlight::~TfrmFocusHighlight() {
-    QObject::disconnect(m_markOnLoad);
     if (m_clients.qryFocus && m_clients.qryFocus->isOpen())
         m_clients.qryFocus->close();
 }
@@ -436,33 +436,18 @@ void TfrmFocusHighlight::ViewHighLight() {
 }
 
 void TfrmFocusHighlight::showSutta(int idNik, int idNic, const QString &text) {
-    QObject::disconnect(m_markOnLoad);
-    const Reader::ContentRow &shown = m_host.qryNikayaSutas();
-    const bool alreadyShown = shown.valid && shown.idNic == idNic;
-    const bool found = m_host.showSutta(idNik, idNic);
+    if (!m_session.showSutta(idNik, idNic))
+        return;
     // Paragraph by paragraph: pages may run their paragraphs together with no blank between them, where a
-    // passage of several would not be found as one piece.
+    // passage of several would not be found as one piece. The page marks them once it is there.
     QStringList parts;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const QString part = line.trimmed();
         if (part.size() >= 3 && !parts.contains(part))
             parts << part;
     }
-    if (parts.isEmpty())
-        return;
-    auto mark = [this, parts] {
-        for (const QString &part : parts)
-            m_host.markText(part, QStringLiteral("Yellow"), false);
-    };
-    if (found && !alreadyShown) {
-        // The sutta's page is on its way: the passage is marked once it has loaded.
-        m_markOnLoad = connect(m_host.contentView(), &HtmlView::documentComplete, this, [this, mark] {
-            QObject::disconnect(m_markOnLoad);
-            mark();
-        });
-        return;
-    }
-    mark();
+    for (const QString &part : parts)
+        m_session.addMark(part, QStringLiteral("Yellow"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,7 +598,6 @@ bool TfrmFocusHighlight::exportTo(const QString &path, Notes::ExportFormat forma
 
 void TfrmFocusHighlight::closeEvent(QCloseEvent *event) {
     // Unsaved changes of the current row go with the window, as "Không lưu" would drop them.
-    QObject::disconnect(m_markOnLoad);
     m_clients.qryFocus->close();
     event->accept();
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The highlights browser: the saved highlights filtered by collection and by a search text, the chosen one's
 // passage, label, title, priority, keywords and note (editable, with save, discard and delete), its sutta
-// opened and the passage marked in the main window on request, and the export of the listed highlights.
+// opened in the reading session with the passage marked on request, and the export of the listed highlights.
+// Esc closes it, as the close box does.
 #include "FocusList.h"
 
-#include <QMetaObject>
 #include <QWidget>
 
 class QAction;
@@ -18,13 +18,13 @@ class QToolButton;
 class FocusBinding;
 class HtmlView;
 class LanguageController;
-class ReaderHost;
+class ReadingSession;
 class TfrmClientsDM;
 
 class TfrmFocusHighlight : public QWidget {
     Q_OBJECT
 public:
-    TfrmFocusHighlight(TfrmClientsDM &clients, ReaderHost &host, QWidget *owner);
+    TfrmFocusHighlight(TfrmClientsDM &clients, ReadingSession &session, QWidget *owner = nullptr);
     ~TfrmFocusHighlight() override;
 
     bool vIsInitFocus = true; // until the end of the first show
@@ -55,7 +55,7 @@ public:
     // Rebuilds and runs the list query from the filter and the search box. A modified row is saved first, as
     // leaving it would; when that fails the list stays as it was.
     void LoadFocusHighLight();
-    // Shows the current highlight, and with the toggle down its sutta in the main window, marked.
+    // Shows the current highlight, and with the toggle down its sutta in the reading session, marked.
     void ViewHighLight();
     // Writes the listed highlights to a file; false (and the reason shown) when it cannot.
     bool exportTo(const QString &path, Notes::ExportFormat format);
@@ -85,12 +85,11 @@ private:
     void exportExecute();
 
     TfrmClientsDM &m_clients;
-    ReaderHost &m_host;
+    ReadingSession &m_session;
     FocusBinding *m_binding = nullptr;
     LanguageController *m_dkLang = nullptr;
     QList<QToolButton *> m_navigator;
     QString m_lastSearch;
-    QMetaObject::Connection m_markOnLoad;
     bool m_syncing = false;
     bool m_shown = false;
 };

@@ -2,41 +2,32 @@
 // numbers of its designed texts in the language files. What the window does lives in Main.cpp.
 #include "Main.h"
 
-#include "CollectionTreeModel.h"
-#include "SearchSutas.h"
+#include "CollectionTreePane.h"
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
-#include "TreeSutasDelegate.h"
 #include "app/Modules.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
-#include "dictionary/DictionaryLookup.h"
-#include "dictionary/DictionaryQueries.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 #include <QWidgetAction>
 
-using Reader::CollectionTreeModel;
+#include <algorithm>
+
 using WidgetHelpers::themeIcon;
 
 namespace {
@@ -130,27 +121,11 @@ const Command kCommands[] = {
      "Alt+Right", 0, 1400},
 };
 
-// The five collection buttons beside the filter box, in collection order (1..5). A button's hint joins its
-// command's hint (the Vietnamese name) with the Pali name.
-struct CollectionButton {
-    QToolButton *TfrmMain::*button;
-    QAction *TfrmMain::*command;
-    const char *caption;
-    const char *pali;
-};
-const CollectionButton kCollectionButtons[5] = {
-    {&TfrmMain::btnDN, &TfrmMain::acDN, "DN", "(Dìgha Nikàya)"},
-    {&TfrmMain::btnMN, &TfrmMain::acMN, "MN", "(Majjhima Nikàya)"},
-    {&TfrmMain::btnAN, &TfrmMain::acAN, "AN", "(Anguttara Nikàya)"},
-    {&TfrmMain::btnSN, &TfrmMain::acSN, "SN", "(Samyutta Nikàya)"},
-    {&TfrmMain::btnKN, &TfrmMain::acKN, "KN", "(Khuddaka Nikàya)"},
-};
-
 const QString kTrayHint = QStringLiteral("Vethmora Study");
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     Q_INIT_RESOURCE(icons); // the resources live in a static library
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vethmora 2.2"));
@@ -161,24 +136,18 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     setContextMenuPolicy(Qt::NoContextMenu); // the bars are fixed: no menu to hide them
 
     openExternalUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    m_treeModel = new CollectionTreeModel(this);
-    m_treeModel->setMarkerIcons(QIcon(QStringLiteral(":/icons/marker-favourite.svg")),
-                                QIcon(QStringLiteral(":/icons/marker-translation.svg")),
-                                QIcon(QStringLiteral(":/icons/marker-favourite-translation.svg")));
 
     createActions();
     createTray();
     createMenuBar();
+    createMenus();
 
     splMain = new QSplitter(Qt::Horizontal, this);
     splMain->setObjectName(QStringLiteral("splMain"));
     splMain->setHandleWidth(1);
     splMain->setChildrenCollapsible(false);
-    auto *left = new QWidget(splMain);
-    left->setObjectName(QStringLiteral("pnlLeft"));
-    createLeftPane(left);
-    createRightPane();
-    splMain->addWidget(left);
+    createPanes();
+    splMain->addWidget(m_treePane);
     splMain->addWidget(m_suttaPane);
     splMain->setStretchFactor(0, 0);
     splMain->setStretchFactor(1, 1);
@@ -190,7 +159,6 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent) {
     connect(keepTreeWidth, &QTimer::timeout, this, [this] { Reader::storeTreePaneWidth(splMain->sizes().value(0)); });
     connect(splMain, &QSplitter::splitterMoved, keepTreeWidth, qOverload<>(&QTimer::start));
     setCentralWidget(splMain);
-    createMenus();
     createLanguageController();
     // Every control on the bars can be reached with Tab and shows when it has the focus.
     WidgetHelpers::reachByTab(barMenu);
@@ -228,54 +196,15 @@ void TfrmMain::createActions() {
         this->*c.member = a;
     }
 
-    for (int i = 0; i < 5; ++i)
-        connect(this->*kCollectionButtons[i].command, &QAction::triggered, this,
-                [this, i] { selectCollection(i + 1); });
+    // The tool windows' commands are wired by the launcher (ToolWindows); the tree's and the page's own by their
+    // panes.
     connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
-    connect(acSearchSutas, &QAction::triggered, this, [this] {
-        TfrmSearchSutas::acSearchSutasExecute(*this, Modules::nikayaDM()->dbNikaya, Modules::nikayaDM()->trNikaya,
-                                              this);
-    });
     connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
-    connect(acFocusHighlight, &QAction::triggered, this, &TfrmMain::acFocusHighlightExecute);
-    connect(acOrganization, &QAction::triggered, this, &TfrmMain::acOrganizationExecute);
     connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
-    connect(acOption, &QAction::triggered, this, &TfrmMain::acOptionExecute);
-    connect(acOptionFormat, &QAction::triggered, this, &TfrmMain::acOptionExecute);
-    connect(acOtherTranslate, &QAction::triggered, this, &TfrmMain::acOtherTranslateExecute);
-    connect(acAbout, &QAction::triggered, this, &TfrmMain::acAboutExecute);
     connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
     connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
-    connect(acPhapCu, &QAction::triggered, this, &TfrmMain::acPhapCuExecute);
-    connect(acPopupPC, &QAction::triggered, this, &TfrmMain::acPopupPCExecute);
-    connect(acFindDialog, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
-    connect(acCopy, &QAction::triggered, this, [this] { ebContent->copy(); });
-    connect(acSelectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
-    connect(acPrint, &QAction::triggered, this, [this] { ebContent->print(); });
-    connect(acPrintPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
-    connect(acSave, &QAction::triggered, this, [this] { ebContent->saveAs(); });
-    connect(acZoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
-    connect(acDictionary, &QAction::triggered, this, [this] { DictionaryLookup::acDictionaryExecute(this); });
-    connect(acGetWord, &QAction::triggered, this, [this] {
-        DictionaryLookup::lookUpWord(this, contentLanguage(), Dictionary::trimControls(ebContent->selectedText()));
-    });
-    connect(acZoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
-    QAction *margins[4] = {acMarginWidth0, acMarginWidth1, acMarginWidth2, acMarginWidth3};
-    for (int i = 0; i < 4; ++i)
-        connect(margins[i], &QAction::triggered, this, [this, i] { SetMarginWidth(i); });
-    connect(acExpandTree, &QAction::triggered, this, [this] { dbtSutas->expandAll(); });
-    connect(acCollapseTree, &QAction::triggered, this, [this] { dbtSutas->collapseAll(); });
-    connect(acShowIndexSutas, &QAction::triggered, this, [this] {
-        const bool show = !numberColumnShown();
-        dbtSutas->setColumnHidden(CollectionTreeModel::ColNumber, !show);
-        updateTreeColumn();
-        updateActions();
-    });
-    connect(acNamePAL, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NamePali); });
-    connect(acNameVIE, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameVie); });
-    connect(acNameENG, &QAction::triggered, this, [this] { ViewSuttaName(Reader::NameEng); });
-    connect(acBack, &QAction::triggered, this, [this] { goBack(); });
-    connect(acForward, &QAction::triggered, this, [this] { goForward(); });
+    connect(acBack, &QAction::triggered, this, [this] { m_session.goBack(); });
+    connect(acForward, &QAction::triggered, this, [this] { m_session.goForward(); });
 }
 
 void TfrmMain::createTray() {
@@ -354,75 +283,25 @@ void TfrmMain::createMenuBar() {
     addToolBar(Qt::TopToolBarArea, barMenu);
 }
 
-void TfrmMain::createLeftPane(QWidget *pane) {
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(4, 4, 2, 4);
-    layout->setSpacing(4);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    m_collectionGroup = new QButtonGroup(this);
-    m_collectionGroup->setExclusive(true);
-    for (int i = 0; i < 5; ++i) {
-        const CollectionButton &c = kCollectionButtons[i];
-        QAction *a = this->*c.command;
-        auto *b = new QToolButton(pane);
-        b->setObjectName(QStringLiteral("btn") + QString::fromLatin1(c.caption));
-        b->setText(QString::fromLatin1(c.caption)); // the Alt shortcut lives on the command
-        b->setToolTip(a->statusTip() + QLatin1Char('\n') + QString::fromUtf8(c.pali));
-        b->setCheckable(true);
-        b->setFixedSize(30, 25);
-        // Skins colour tool buttons for their bars; these stand on the window's own background.
-        b->setStyleSheet(QStringLiteral("QToolButton:!checked:!hover:!pressed { color: palette(window-text); }"));
-        m_collectionGroup->addButton(b, i + 1);
-        connect(b, &QToolButton::clicked, a, &QAction::trigger);
-        row->addWidget(b);
-        this->*c.button = b;
-    }
-    btnDN->setChecked(true);
-    row->addSpacing(16);
-    edFilterSutta = new QLineEdit(pane);
-    edFilterSutta->setObjectName(QStringLiteral("edFilterSutta"));
-    edFilterSutta->setFixedHeight(25);
-    edFilterSutta->setClearButtonEnabled(false);
-    edFilterSutta->installEventFilter(this);
-    row->addWidget(edFilterSutta, 1);
-    layout->addLayout(row);
+void TfrmMain::createPanes() {
+    CollectionTreePane::Commands tree;
+    QAction *const collections[5] = {acDN, acMN, acAN, acSN, acKN};
+    std::copy(collections, collections + 5, tree.collections);
+    tree.names[Reader::NamePali] = acNamePAL;
+    tree.names[Reader::NameVie] = acNameVIE;
+    tree.names[Reader::NameEng] = acNameENG;
+    tree.showNumbers = acShowIndexSutas;
+    tree.expand = acExpandTree;
+    tree.collapse = acCollapseTree;
+    tree.versePopup = acPopupPC;
+    tree.contextMenu = ppTreeSutas;
+    m_treePane = new CollectionTreePane(tree, m_session, *Modules::nikayaDM(), splMain);
+    edFilterSutta = m_treePane->edFilterSutta;
+    dbtSutas = m_treePane->dbtSutas;
+    QToolButton **buttons[5] = {&btnDN, &btnMN, &btnAN, &btnSN, &btnKN};
+    for (int i = 0; i < 5; ++i)
+        *buttons[i] = m_treePane->collectionButton(i + 1);
 
-    dbtSutas = new QTreeView(pane);
-    dbtSutas->setObjectName(QStringLiteral("dbtSutas"));
-    dbtSutas->setModel(m_treeModel);
-    dbtSutas->setItemDelegate(new TreeSutasDelegate(dbtSutas));
-    dbtSutas->setHeaderHidden(true);
-    dbtSutas->setUniformRowHeights(true);
-    dbtSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbtSutas->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbtSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbtSutas->setAllColumnsShowFocus(true);
-    dbtSutas->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView *header = dbtSutas->header();
-    header->setStretchLastSection(false);
-    header->setMinimumSectionSize(16);
-    for (int c = 0; c < CollectionTreeModel::ColumnCount; ++c) {
-        header->setSectionResizeMode(c, QHeaderView::Stretch);
-        dbtSutas->setColumnHidden(c, true);
-    }
-    header->setSectionResizeMode(CollectionTreeModel::ColNumber, QHeaderView::Fixed);
-    header->resizeSection(CollectionTreeModel::ColNumber, 35);
-    header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
-    header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
-    m_nameColumnFitter = new Reader::NameColumnFitter(
-        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
-    updateTreeColumn();
-    connect(dbtSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { dsTreeSutasDataChange(); });
-    connect(dbtSutas, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { ppTreeSutas->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
-    layout->addWidget(dbtSutas, 1);
-}
-
-void TfrmMain::createRightPane() {
     // The margin menu belongs to the window, as the other menus do (the pane's style stays off it).
     ppMarginWidth = new QMenu(this);
     ppMarginWidth->setObjectName(QStringLiteral("ppMarginWidth"));
@@ -440,7 +319,12 @@ void TfrmMain::createRightPane() {
     commands.focusHighlight = acFocusHighlight;
     commands.otherTranslate = acOtherTranslate;
     commands.marginWidth = ppMarginWidth;
-    m_suttaPane = new SuttaViewPane(commands, splMain);
+    commands.marginWidths[0] = acMarginWidth0;
+    commands.marginWidths[1] = acMarginWidth1;
+    commands.marginWidths[2] = acMarginWidth2;
+    commands.marginWidths[3] = acMarginWidth3;
+    commands.contextMenu = ppContent;
+    m_suttaPane = new SuttaViewPane(commands, m_session, *Modules::nikayaDM(), splMain);
     barContent = m_suttaPane->barContent;
     btnMarginWidth = m_suttaPane->btnMarginWidth;
     btnFocusHighlight = m_suttaPane->btnFocusHighlight;
@@ -450,36 +334,12 @@ void TfrmMain::createRightPane() {
     btnEng = m_suttaPane->btnEng;
     btnParallel = m_suttaPane->btnParallel;
     ebContent = m_suttaPane->ebContent;
-
-    connect(btnMarginWidth, &QToolButton::clicked, this, [this] { SetMarginWidth(0); });
+    m_suttaPane->openExternalUrl = [this](const QUrl &url) {
+        if (openExternalUrl)
+            openExternalUrl(url);
+    };
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
-    connect(ebContent, &HtmlView::beforeNavigate, this, &TfrmMain::ebContentBeforeNavigate);
-    connect(ebContent, &HtmlView::commandLinkClicked, this, &TfrmMain::ebContentCommandLink);
-    connect(ebContent, &HtmlView::mouseClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
-                if (button == Qt::BackButton)
-                    goBack();
-                else if (button == Qt::ForwardButton)
-                    goForward();
-            });
-    connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
-    connect(ebContent, &HtmlView::documentComplete, this, &TfrmMain::ebContentDocumentComplete);
-    connect(ebContent, &HtmlView::contextMenuRequested, this, [this](const QPoint &globalPos) {
-        ebContentShowContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers());
-    });
     connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
-    // The word under the mouse goes to the dictionary on Ctrl with the right button, or Ctrl with a double click
-    // (the gesture the context menu's look-up entry names).
-    connect(ebContent, &HtmlView::mouseClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
-                if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
-                    lookUpWordAt(pos);
-            });
-    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
-                if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
-                    lookUpWordAt(pos);
-            });
 }
 
 void TfrmMain::createMenus() {
@@ -544,7 +404,7 @@ void TfrmMain::createLanguageController() {
     dkLang->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
 
     for (int i = 0; i < 5; ++i)
-        dkLang->add(20 + quint32(i), this->*kCollectionButtons[i].button, "toolTip");
+        dkLang->add(20 + quint32(i), m_treePane->collectionButton(i + 1), "toolTip");
     // The content row's buttons show their commands' texts.
     // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
     const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};

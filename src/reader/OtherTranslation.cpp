@@ -1,7 +1,7 @@
 #include "OtherTranslation.h"
 
-#include "LinkPolicy.h"
 #include "OtherTranslationPage.h"
+#include "app/LinkPolicy.h"
 #include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
 #include "htmlview/HtmlView.h"
@@ -49,7 +49,7 @@ constexpr int kZoomStep = 10;
 } // namespace
 
 TfrmOtherTranslation::TfrmOtherTranslation(const Scripture::PageSettings &settings, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_settings(settings) {
+    : QWidget(owner, WidgetHelpers::toolWindowFlags()), m_settings(settings) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmOtherTranslation"));
     setWindowTitle(QStringLiteral("Bản dịch khác..."));
@@ -134,7 +134,8 @@ void TfrmOtherTranslation::createActions() {
 }
 
 TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, const QString &nameVie,
-                                                 const QByteArray &stored, const Scripture::PageSettings &settings) {
+                                                 const QByteArray &stored, const Scripture::PageSettings &settings,
+                                                 const QWidget *previous) {
     const QString name = Reader::otherTranslationWindowName(idNic);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() != name)
@@ -148,6 +149,8 @@ TfrmOtherTranslation *TfrmOtherTranslation::open(QWidget *owner, int idNic, cons
         window->setObjectName(name);
         window->setWindowTitle(WidgetHelpers::plainWindowTitle(Reader::otherTranslationCaption(nameVie)));
         window->vOtherContent = stored;
+        if (previous && previous->isVisible())
+            window->m_previousFrame = previous->frameGeometry();
         window->show();
         return window;
     } catch (const std::exception &) {
@@ -167,7 +170,20 @@ void TfrmOtherTranslation::showEvent(QShowEvent *event) {
         const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(16, 48));
         resize(size().boundedTo(available.size() - frameExtra));
         QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
+        frame.setSize(size() + frameExtra);
+        if (m_previousFrame.isEmpty()) {
+            frame.moveCenter(available.center());
+        } else {
+            // Down and to the right of the other one, by a title bar, so that both titles stay in sight; smaller
+            // where the screen has no room for that, and from the screen's corner when the other one is too far.
+            const int step = frameExtra.height();
+            QPoint at = m_previousFrame.topLeft() + QPoint(step, step);
+            if (!available.contains(QRect(at, minimumSizeHint() + frameExtra)))
+                at = available.topLeft();
+            frame.moveTopLeft(at);
+            frame = frame.intersected(available);
+            resize(frame.size() - frameExtra);
+        }
         move(frame.topLeft());
     }
     LoadOtherContent();

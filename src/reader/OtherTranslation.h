@@ -4,6 +4,7 @@
 #include "scripture/PageBuilder.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QUrl>
 #include <QWidget>
 
@@ -21,11 +22,12 @@ public:
     // settings: the reader's page colour, font and margin at the time the window is opened.
     explicit TfrmOtherTranslation(const Scripture::PageSettings &settings, QWidget *owner = nullptr);
 
-    // Opens the window of sutta idNic, or brings back the one already open (restored when minimised, otherwise
-    // left where it is). A new window is owned by `owner`, captioned after nameVie, and shows `stored`. Returns
-    // the window; null when it could not be made (that failure is not reported).
+    // Opens the window of sutta idNic, or finds the one already open (restored when minimised). A new window is
+    // owned by `owner`, captioned after nameVie, shows `stored`, and opens beside `previous` (another such window)
+    // when there is one, else in the middle of the screen. Returns the window; null when it could not be made
+    // (that failure is not reported).
     static TfrmOtherTranslation *open(QWidget *owner, int idNic, const QString &nameVie, const QByteArray &stored,
-                                      const Scripture::PageSettings &settings);
+                                      const Scripture::PageSettings &settings, const QWidget *previous = nullptr);
 
     QByteArray vOtherContent; // the stored text; the page built from it once shown
     bool FIsStartPage = true; // until the content is loaded: navigation is not intercepted
@@ -59,5 +61,6 @@ private:
     void updateActions();
 
     Scripture::PageSettings m_settings;
+    QRect m_previousFrame; // the window it opens beside; empty: the middle of the screen
     bool m_shown = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The reader's two queries on the scripture connection: the tree of one collection and the one sutta
-// row its current row points at.
+// The tree of one collection on the scripture connection: its rows and their query.
+#include "app/SuttaContent.h"
 #include "scripture/Scripture.h"
 
 #include <QByteArray>
@@ -41,40 +41,5 @@ using CalcFieldsHook = std::function<void(TreeRow &row)>;
 // Throws Fb::Error.
 QList<TreeRow> fetchTreeRows(Fb::Database &db, Fb::Transaction &tr, const QString &sql, int idNik,
                              const QString &searchText, const CalcFieldsHook &calcFields = {});
-
-struct ContentRow {
-    bool valid = false; // false: no row (a node, or nothing selected)
-    int idNik = 0;
-    int idNit = 0;
-    int idNic = 0;
-    int numberNic = 0;
-    QString namePal;
-    QString nameEng;
-    QString nameVie;
-    QByteArray contentPal;
-    QByteArray contentEng;
-    QByteArray contentVie;
-    QByteArray contentVieOther;
-    bool contentVieOtherNull = true;
-
-    // The page of a content mode: the stored page of a language (0 Pali, 1 Vietnamese, 2 English), or for
-    // kParallel the Pali beside its translation (parallelTranslation()); empty for other codes.
-    QByteArray content(int lang) const;
-    // The language the parallel mode pairs with the Pali: Vietnamese where the row has it, else English.
-    int parallelTranslation() const { return contentVie.isEmpty() ? 2 : 1; }
-};
-
-// The content modes: the three languages and, beyond them, the Pali beside its translation.
-constexpr int kParallel = 3;
-constexpr int kContentModes = 4;
-
-// The modes other than `shown` whose page is not empty for this row: what the notice page offers. The
-// parallel mode counts only where the row has the Pali and a translation.
-QList<int> availableModes(const ContentRow &row, int shown);
-// What a link to a mode reads, in the interface language (0 Vietnamese, 1 English).
-QString modeLinkText(int mode, int interfaceLang);
-
-// Runs the content statement for one sutta number. Throws Fb::Error.
-ContentRow fetchContentRow(Fb::Database &db, Fb::Transaction &tr, int idNic);
 
 } // namespace Reader

@@ -4,9 +4,9 @@
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/Logging.h"
+#include "app/ReadingSession.h"
 #include "app/WidgetHelpers.h"
 #include "firebird/Firebird.h"
-#include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 #include "scripture/References.h"
 #include "scripture/Scripture.h"
@@ -21,10 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,169 +36,13 @@ const QString kResultEng = QStringLiteral("Result: ");
 const QString kReferenceVie = QStringLiteral("Tham chiếu: ");
 const QString kReferenceEng = QStringLiteral("Reference: ");
 
-const QColor kCollectionColor(0x80, 0x80, 0x80);
-
-// Draws a cell as usual, then the vertical line at its right edge: the grid shows no horizontal lines.
-class VerticalLinesDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The result table
-
-int SearchResultModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int SearchResultModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant SearchResultModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const SearchResultRow &r = m_rows[index.row()];
-    const Scripture::SearchHit &h = r.hit;
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: // the cell's whole text, also where the column cuts it
-        switch (index.column()) {
-        case ColIdNik:
-            return collectionName(h.idNik);
-        case ColIdNit:
-            return h.idNit;
-        case ColIdNic:
-            return h.idNic;
-        case ColNumberNic:
-            return h.numberNic;
-        case ColNameVie:
-            return h.nameVie;
-        case ColSampleText:
-            return r.isReference ? r.label : h.sampleText;
-        default:
-            return {};
-        }
-    case Qt::ForegroundRole:
-        if (index.column() == ColIdNik)
-            return kCollectionColor;
-        return {};
-    case Qt::FontRole:
-        if (r.isReference) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
-    }
-}
-
-QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
-        return {};
-    return m_captions[section];
-}
-
-void SearchResultModel::setRows(QList<SearchResultRow> rows) {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-void SearchResultModel::setReferenceLabel(const QString &label) {
-    if (m_rows.isEmpty() || !m_rows.first().isReference)
-        return;
-    m_rows.first().label = label;
-    emit dataChanged(index(0, ColSampleText), index(0, ColSampleText));
-}
-
-void SearchResultModel::setCaption(int column, const QString &text) {
-    if (column < 0 || column >= ColumnCount)
-        return;
-    m_captions[column] = text;
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-void SearchResultModel::setCollectionName(int idNik, const QString &text) {
-    if (!Scripture::isCollection(idNik))
-        return;
-    m_collections[idNik - 1] = text;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, ColIdNik), index(rowCount() - 1, ColIdNik));
-}
-
-QString SearchResultModel::collectionName(int idNik) const {
-    return Scripture::isCollection(idNik) ? m_collections[idNik - 1] : QString::number(idNik);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The grid
-
-SearchResultGrid::SearchResultGrid(QWidget *parent) : QTableView(parent) {
-    setShowGrid(false);
-    setItemDelegate(new VerticalLinesDelegate(this));
-    setWordWrap(false);
-    setTextElideMode(Qt::ElideRight);
-}
-
-void SearchResultGrid::setEmptyText(const QString &text) {
-    m_emptyText = text;
-    viewport()->update();
-}
-
-void SearchResultGrid::paintEvent(QPaintEvent *event) {
-    QTableView::paintEvent(event);
-    if (model() && model()->rowCount() > 0)
-        return;
-    QPainter p(viewport());
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
-}
-
-void SearchResultGrid::resizeEvent(QResizeEvent *event) {
-    QTableView::resizeEvent(event);
-    fitColumns();
-}
-
-void SearchResultGrid::fitColumns() {
-    if (!model())
-        return;
-    QList<int> visible;
-    for (int c = 0; c < model()->columnCount(); ++c)
-        if (!isColumnHidden(c))
-            visible << c;
-    if (visible.size() != m_weights.size() || visible.isEmpty())
-        return;
-    int total = 0;
-    for (const int w : m_weights)
-        total += w;
-    const int width = viewport()->width();
-    int used = 0;
-    for (int i = 0; i < visible.size(); ++i) {
-        const int w = i + 1 == visible.size() ? width - used : width * m_weights[i] / total;
-        setColumnWidth(visible[i], std::max(20, w));
-        used += w;
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // The window
 
-TfrmSearchSutas::TfrmSearchSutas(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_host(host), m_db(db), m_tr(tr) {
+TfrmSearchSutas::TfrmSearchSutas(ReadingSession &session, Fb::Database &db, Fb::Transaction &tr, QWidget *owner)
+    : QWidget(owner, WidgetHelpers::toolWindowFlags()), m_session(session), m_db(db), m_tr(tr) {
     setObjectName(QStringLiteral("frmSearchSutas"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tìm kiếm bài kinh có từ ngữ..."));
@@ -209,12 +51,11 @@ TfrmSearchSutas::TfrmSearchSutas(ReaderHost &host, Fb::Database &db, Fb::Transac
     resize(624, 262);
     createControls();
     createLanguageController();
+    WidgetHelpers::closeOnEscape(this);
     connect(LanguageManager::instance(), &LanguageManager::languageChanged, this, &TfrmSearchSutas::retranslateResults);
 }
 
-TfrmSearchSutas::~TfrmSearchSutas() {
-    QObject::disconnect(m_pendingMark);
-}
+TfrmSearchSutas::~TfrmSearchSutas() = default;
 
 void TfrmSearchSutas::createControls() {
     acSearch = new QAction(WidgetHelpers::themeIcon("system-search", "edit-find"), QStringLiteral("Tìm"), this);
@@ -327,25 +168,6 @@ void TfrmSearchSutas::createLanguageController() {
     dkLang->add(33, edSearchText, "placeholderText");
 }
 
-TfrmSearchSutas *TfrmSearchSutas::acSearchSutasExecute(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr,
-                                                       QWidget *owner) {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("frmSearchSutas"))
-            continue;
-        if (w->isMinimized())
-            w->showNormal();
-        return qobject_cast<TfrmSearchSutas *>(w);
-    }
-    try {
-        auto *window = new TfrmSearchSutas(host, db, tr, owner);
-        window->show();
-        return window;
-    } catch (const std::exception &e) {
-        qCWarning(lcUi) << "The search window could not be opened:" << e.what();
-        return nullptr;
-    }
-}
-
 void TfrmSearchSutas::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!m_shown) {
@@ -370,9 +192,8 @@ void TfrmSearchSutas::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    QObject::disconnect(m_pendingMark);
     closeResults();
-    m_host.clearSearchPhrase();
+    m_session.clearSearchPhrase();
     event->accept();
 }
 
@@ -401,7 +222,7 @@ void TfrmSearchSutas::acClearExecute() {
 
 void TfrmSearchSutas::edSearchTextPropertiesChange() {
     if (Scripture::searchPhrase(edSearchText->text()).isEmpty())
-        m_host.clearSearchPhrase();
+        m_session.clearSearchPhrase();
 }
 
 void TfrmSearchSutas::closeResults() {
@@ -477,7 +298,7 @@ void TfrmSearchSutas::LoadSutas() {
     } busy(this);
 
     // Side by side, the Pali is the text searched (its translation stands beside each hit).
-    const int lang = m_host.contentLanguage() == Reader::kParallel ? 0 : m_host.contentLanguage();
+    const int lang = m_session.language() == Reader::kParallel ? 0 : m_session.language();
     const bool noDiacritics = cbNoDiacritics->isChecked();
     Scripture::SearchTextCache &cache = Reader::SearchTexts::instance().cache(m_db.path(), lang);
     const int rows = cache.isBuilt() ? cache.rowCount() : Reader::countSutas(m_db, m_tr);
@@ -492,8 +313,7 @@ void TfrmSearchSutas::LoadSutas() {
     vIsLoadData = true;
 
     const QString phrase = Scripture::searchPhrase(edSearchText->text());
-    m_host.setSearchPhrase(phrase);
-    QObject::disconnect(m_pendingMark);
+    m_session.setSearchPhrase(phrase);
     mdSearchResult->clear();
     m_hitCount = 0;
 
@@ -571,26 +391,10 @@ void TfrmSearchSutas::dsSearchResultDataChange() {
         typed = cache.writtenForms(cache.rowOfIdNic(row.hit.idNic), m_searchPhrase);
         if (typed.isEmpty())
             typed = QStringList{row.hit.matchedText};
-        m_host.setSearchPhrase(row.hit.matchedText);
+        m_session.setSearchPhrase(row.hit.matchedText);
     }
-    QObject::disconnect(m_pendingMark);
-    HtmlView *view = m_host.contentView();
-    const QByteArray before = view ? view->html() : QByteArray();
-    m_host.showSutta(row.hit.idNik, row.hit.idNic);
-    if (!view)
-        return;
-    if (view->html().isSharedWith(before)) {
+    // The marks belong to the hit's page: the page puts them on once it is there.
+    if (m_session.showSutta(row.hit.idNik, row.hit.idNic))
         for (const QString &t : typed)
-            m_host.markText(t, QStringLiteral("Yellow"), false);
-        return;
-    }
-    // The chosen sutta's page is still loading: it is marked once it is there.
-    const int idNic = row.hit.idNic;
-    m_pendingMark = connect(view, &HtmlView::documentComplete, this, [this, typed, idNic] {
-        QObject::disconnect(m_pendingMark);
-        const Reader::ContentRow &shown = m_host.qryNikayaSutas();
-        if (shown.valid && shown.idNic == idNic)
-            for (const QString &t : typed)
-                m_host.markText(t, QStringLiteral("Yellow"), false);
-    });
+            m_session.addMark(t, QStringLiteral("Yellow"));
 }

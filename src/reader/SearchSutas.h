@@ -2,13 +2,9 @@
 // The sutta search window: finds the suttas whose text, in the content language the reader shows, holds a
 // phrase; lists them with their collection, name and a piece of text from the hit on; a chosen hit opens in the
 // main window with the phrase marked. A phrase that reads as a citation ("MN 10") also offers the cited sutta
-// as the first row. One instance at most, opened by the main window's acSearchSutas.
-#include "reader/ReaderHost.h"
-#include "scripture/SuttaSearch.h"
+// as the first row. One instance at most, opened by the main window's acSearchSutas; Esc closes it.
+#include "reader/SearchResults.h"
 
-#include <QAbstractTableModel>
-#include <QMetaObject>
-#include <QTableView>
 #include <QWidget>
 
 #include <atomic>
@@ -20,82 +16,20 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class LanguageController;
+class ReadingSession;
 
 namespace Fb {
 class Database;
 class Transaction;
 } // namespace Fb
 
-// One row of the result grid: a hit, or the sutta a citation names (then label holds the citation).
-struct SearchResultRow {
-    Scripture::SearchHit hit;
-    bool isReference = false;
-    QString label;
-};
-
-// The result table mdSearchResult: rows in the order they were appended (ascending ID_NIC after the
-// reference row).
-class SearchResultModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    enum Column { ColIdNik, ColIdNit, ColIdNic, ColNumberNic, ColNameVie, ColSampleText, ColumnCount };
-
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    void setRows(QList<SearchResultRow> rows);
-    void clear() { setRows({}); }
-    const QList<SearchResultRow> &rows() const { return m_rows; }
-    // The text of the reference row, when the first row is one.
-    void setReferenceLabel(const QString &label);
-
-    // The texts the language controller translates: column captions and the short collection names (1..5).
-    void setCaption(int column, const QString &text);
-    void setCollectionName(int idNik, const QString &text);
-    QString collectionName(int idNik) const;
-
-private:
-    QList<SearchResultRow> m_rows;
-    QString m_captions[ColumnCount];
-    QString m_collections[5];
-};
-
-// The grid: vertical lines only, its columns sharing the width in their designed proportions, and a text of
-// its own when it has no rows.
-class SearchResultGrid : public QTableView {
-    Q_OBJECT
-public:
-    explicit SearchResultGrid(QWidget *parent = nullptr);
-    void setEmptyText(const QString &text);
-    QString emptyText() const { return m_emptyText; }
-    // The designed widths of the visible columns; the grid keeps their proportion as it is resized.
-    void setColumnWeights(const QList<int> &weights) { m_weights = weights; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void fitColumns();
-    QString m_emptyText;
-    QList<int> m_weights;
-};
-
 class TfrmSearchSutas : public QWidget {
     Q_OBJECT
 public:
     // db and tr: the scripture connection, read only.
-    TfrmSearchSutas(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr, QWidget *owner = nullptr);
+    // The window of the main window's acSearchSutas (ToolWindows opens it): a chosen hit opens in the session.
+    TfrmSearchSutas(ReadingSession &session, Fb::Database &db, Fb::Transaction &tr, QWidget *owner = nullptr);
     ~TfrmSearchSutas() override;
-
-    // The main window's acSearchSutas: restores the open window when it is minimised (and does nothing more
-    // when it is not), or makes and shows a new one owned by owner. Returns the window; failures are swallowed
-    // (null).
-    static TfrmSearchSutas *acSearchSutasExecute(ReaderHost &host, Fb::Database &db, Fb::Transaction &tr,
-                                                 QWidget *owner);
 
     QAction *acSearch = nullptr;
     QAction *acClear = nullptr;
@@ -139,7 +73,7 @@ private:
     // progress bar follows base + done.
     void runWhilePainting(const std::function<void()> &work, const std::atomic<int> &done, int base);
 
-    ReaderHost &m_host;
+    ReadingSession &m_session;
     Fb::Database &m_db;
     Fb::Transaction &m_tr;
     bool m_searching = false;
@@ -152,5 +86,4 @@ private:
     bool m_countShown = false;
     int m_hitCount = 0;
     int m_progressSteps = 1;
-    QMetaObject::Connection m_pendingMark;
 };

@@ -1,21 +1,34 @@
 #include "SuttaViewPane.h"
 
+#include "app/Dialogs.h"
+#include "app/GlobalUnit.h"
+#include "app/LinkPolicy.h"
+#include "app/Logging.h"
+#include "app/ReadingSession.h"
+#include "app/SettingsStore.h"
 #include "app/WidgetHelpers.h"
+#include "app/dmNikaya.h"
 #include "htmlview/HtmlView.h"
+#include "registry/Registry.h"
+#include "scripture/PageBuilder.h"
+#include "scripture/Scripture.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QColor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using WidgetHelpers::gap;
 
-SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidget(parent) {
+SuttaViewPane::SuttaViewPane(const Commands &commands, ReadingSession &session, TfrmNikayaDM &settings, QWidget *parent)
+    : QWidget(parent), m_session(session), m_settings(settings), m_contextMenu(commands.contextMenu) {
     setObjectName(QStringLiteral("pnlRight"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 4, 4, 4);
@@ -127,6 +140,8 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, QWidget *parent) : QWidge
     ebContent->setObjectName(QStringLiteral("ebContent"));
     panelLayout->addWidget(ebContent);
     layout->addWidget(panel, 1);
+    createContent(commands);
+    connectView();
 }
 
 QToolButton *SuttaViewPane::toolButtonFor(QAction *action, const char *name) {
@@ -147,4 +162,183 @@ QAction *SuttaViewPane::languageAction(int aLang) const {
 
 void SuttaViewPane::showMarginWidth(int width) {
     m_marginAction->setIconText(QString::number(width));
+}
+
+void SuttaViewPane::setMarginWidth(int width) {
+    SettingsStore::WriteMarginWidth(width);
+    m_settings.vMarginWidth = width;
+    showPage();
+    showMarginWidth(width);
+}
+
+void SuttaViewPane::createContent(const Commands &commands) {
+    connect(commands.find, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
+    connect(commands.copy, &QAction::triggered, this, [this] { ebContent->copy(); });
+    connect(commands.selectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
+    connect(commands.print, &QAction::triggered, this, [this] { ebContent->print(); });
+    connect(commands.printPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
+    connect(commands.save, &QAction::triggered, this, [this] { ebContent->saveAs(); });
+    connect(commands.zoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
+    connect(commands.zoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
+    for (int i = 0; i < 4; ++i)
+        if (commands.marginWidths[i])
+            connect(commands.marginWidths[i], &QAction::triggered, this, [this, i] { setMarginWidth(i); });
+    connect(btnMarginWidth, &QToolButton::clicked, this, [this] { setMarginWidth(0); });
+    connect(&m_session, &ReadingSession::changed, this, [this](ReadingSession::Changes what) {
+        if (what & ReadingSession::LanguageChanged)
+            pressLanguageButton(m_session.language());
+        if (what & (ReadingSession::RowChanged | ReadingSession::LanguageChanged))
+            showPage();
+        else if (what & ReadingSession::MarksChanged)
+            markPage(false);
+    });
+}
+
+void SuttaViewPane::connectView() {
+    connect(ebContent, &HtmlView::beforeNavigate, this, [this](const QUrl &url, bool *cancel) {
+        // Only real web addresses go to the desktop's browser; a local file or any other address never does.
+        if (!FIsStartPage)
+            *cancel = Reader::followClickedLink(url, ebContent->url(), openExternalUrl);
+    });
+    connect(ebContent, &HtmlView::commandLinkClicked, this, [this](const QString &command) {
+        // The notice page's links switch the content language, as the content bar's buttons do.
+        static const QString prefix = QStringLiteral("content/");
+        bool ok = false;
+        const int mode = command.startsWith(prefix) ? command.mid(prefix.size()).toInt(&ok) : -1;
+        if (ok && mode >= 0 && mode < Reader::kContentModes)
+            emit languageClicked(mode);
+    });
+    connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
+    connect(ebContent, &HtmlView::documentComplete, this, &SuttaViewPane::pageComplete);
+    connect(ebContent, &HtmlView::contextMenuRequested, this,
+            [this](const QPoint &globalPos) { showContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers()); });
+    // The mouse's side buttons walk the session's Back and Forward; the word under the mouse goes to the
+    // dictionary on Ctrl with the right button, or Ctrl with a double click.
+    connect(ebContent, &HtmlView::mouseClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::BackButton)
+                    m_session.goBack();
+                else if (button == Qt::ForwardButton)
+                    m_session.goForward();
+                else if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
+                    emit lookUpRequested(pos);
+            });
+    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
+                if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
+                    emit lookUpRequested(pos);
+            });
+}
+
+bool SuttaViewPane::showContextMenu(const QPoint &globalPos, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & Qt::ControlModifier) || !m_contextMenu)
+        return false; // Ctrl with the right button belongs to the word look-up
+    m_contextMenu->popup(globalPos);
+    return true;
+}
+
+void SuttaViewPane::showPage() {
+    const int lang = m_session.language();
+    const QString background = m_settings.ColorToHTMLColor(m_settings.vBgColor);
+    ebContent->setHostStyleSheet(Scripture::hostStyleSheet(background));
+    Scripture::PageSettings settings;
+    settings.backgroundHtml = background;
+    settings.fontName = GlobalFontName;
+    settings.marginWidth = m_settings.vMarginWidth;
+    const Reader::ContentRow &row = m_session.content();
+    const ReadingSession::Names &names = m_session.names();
+    const QString heading =
+        Scripture::placeholderHeading(m_session.isChapter(), GlobalInterfaceLang, names.vie, names.eng);
+    const QByteArray content = row.valid ? row.content(lang) : QByteArray();
+    // A sutta without this language offers the ones it has, as the content bar's buttons would.
+    QList<Scripture::PageLink> links;
+    if (content.isEmpty())
+        for (const int mode : Reader::availableModes(row, lang))
+            links.append({Reader::modeLinkText(mode, GlobalInterfaceLang),
+                          HtmlView::commandLink(QStringLiteral("content/%1").arg(mode))});
+    storeReadingPosition(); // of the page about to go
+    m_pageSutta = content.isEmpty() ? 0 : row.idNic;
+    m_pageComplete = false;
+    m_pageSettled = false;
+    ++m_placeSerial;
+    // A printed page is headed by the row's name in the language read, and footed by its place in the canon.
+    QString title, address;
+    if (m_session.row() > 0) {
+        title = (lang == 0 || lang == Reader::kParallel) ? names.pal : lang == 2 ? names.eng : names.vie;
+        address = QString::fromLatin1(Scripture::collectionCaption(m_session.collection()));
+        if (row.valid && row.numberNic > 0)
+            address += QLatin1Char(' ') + QString::number(row.numberNic);
+    }
+    ebContent->setDocumentTitle(title);
+    ebContent->setDocumentAddress(address.trimmed());
+    FIsStartPage = true;
+    ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
+    FIsStartPage = false;
+    m_pageUrl = m_pageSutta ? ebContent->loadedUrl() : QUrl();
+}
+
+Reader::ContentRow SuttaViewPane::pageContent(QUrl *pageUrl) const {
+    const bool shown = m_pageSutta && m_session.content().valid && m_session.content().idNic == m_pageSutta;
+    if (pageUrl)
+        *pageUrl = shown ? m_pageUrl : QUrl();
+    return shown ? m_session.content() : Reader::ContentRow{};
+}
+
+void SuttaViewPane::pageComplete() {
+    m_pageComplete = true;
+    placePage();
+    markPage(true);
+}
+
+void SuttaViewPane::markPage(bool fresh) {
+    if (!m_pageComplete)
+        return; // the page marks everything once it is there
+    // What the page shows marked is what the session holds: taken off, then marked again.
+    if (!fresh)
+        ebContent->clearMarks();
+    try {
+        // The phrase is scrolled to once, when its page arrives.
+        if (m_session.marksSearchPhrase())
+            ebContent->markAll(m_session.searchPhrase(), m_settings.ColorToHTMLColor(m_settings.vHighlightColor),
+                               fresh);
+        for (const ReadingSession::Mark &mark : m_session.marks())
+            ebContent->markAll(mark.text, mark.colour, false);
+    } catch (const std::exception &e) {
+        // a failed mark leaves the page as loaded
+        qCWarning(lcUi) << "The page could not be marked:" << e.what();
+    }
+}
+
+void SuttaViewPane::storeReadingPosition() {
+    if (m_pageSutta && m_pageSettled)
+        m_session.storeReadingPosition(m_pageSutta, ebContent->scrollFraction());
+}
+
+void SuttaViewPane::placePage() {
+    const int sutta = m_pageSutta;
+    std::optional<double> fraction;
+    // With a search phrase the marks decide where the page stands.
+    if (sutta && m_session.searchPhrase().isEmpty())
+        fraction = m_session.readingPosition(sutta);
+    if (!fraction || *fraction <= 0) {
+        m_pageSettled = true;
+        return;
+    }
+    QPointer<SuttaViewPane> self = this;
+    const int serial = ++m_placeSerial;
+    ebContent->scrollToFraction(*fraction, [self, serial] {
+        if (self && self->m_placeSerial == serial)
+            self->m_pageSettled = true;
+    });
+}
+
+void SuttaViewPane::zoomBy(int step) {
+    // No bounds of our own: the view keeps the zoom within what its engine can show, and what it then
+    // reports is what gets stored, never a zoom the user does not see.
+    ebContent->setZoomPercent(ebContent->zoomPercent() + step);
+    try {
+        SettingsStore::WriteZoomPercent(ebContent->zoomPercent());
+    } catch (const Reg::Error &e) {
+        Dialogs::plainMessage(e.message());
+    }
 }

@@ -2,8 +2,6 @@
 
 #include "scripture/Scripture.h"
 
-#include <QRandomGenerator>
-
 namespace Reader {
 
 QString designedTreeSql() {
@@ -51,33 +49,6 @@ QString treeSql(const QString &defSql, const QString &filter, bool paliShown, bo
 
 QString searchTextParam(const QString &filter) {
     return QLatin1Char('%') + filter.trimmed().toLower() + QLatin1Char('%');
-}
-
-QString contentSql() {
-    return QStringLiteral(
-        R"SQL(select N.ID_NIK, N.ID_NIT, N.ID_NIC, N.NUMBER_NIC, N.NAME_NIC_PAL, N.NAME_NIC_ENG, N.NAME_NIC_VIE, N.CONTENT_PAL,
-       N.CONTENT_ENG, N.CONTENT_VIE, N.CONTENT_VIE_OTHER
-from NIKAYA_CONTENT N
-where N.ID_NIC = :ID_NIC)SQL");
-}
-
-RandomSource defaultRandomSource() {
-    return [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(qint64(lo), qint64(hi) + 1)); };
-}
-
-namespace {
-RandomSource &currentSource() {
-    static RandomSource source = defaultRandomSource();
-    return source;
-}
-} // namespace
-
-const RandomSource &randomSource() {
-    return currentSource();
-}
-
-void setRandomSource(RandomSource source) {
-    currentSource() = source ? std::move(source) : defaultRandomSource();
 }
 
 int randomCollection(const RandomSource &rnd) {

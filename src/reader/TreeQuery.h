@@ -1,8 +1,8 @@
 #pragma once
 // Statement texts of the reader and the rules that pick what the tree opens on. Window-free.
-#include <QString>
+#include "app/RandomSource.h"
 
-#include <functional>
+#include <QString>
 
 namespace Reader {
 
@@ -22,16 +22,6 @@ QString treeSql(const QString &defSql, const QString &filter, bool paliShown, bo
 
 // The value of :SEARCH_TEXT for a filter: "%" + trimmed, lower-cased filter + "%".
 QString searchTextParam(const QString &filter);
-
-// The content query: the one sutta row of the tree's current row (:ID_NIC).
-QString contentSql();
-
-// Draws an integer uniformly from lo..hi, both included.
-using RandomSource = std::function<int(int lo, int hi)>;
-RandomSource defaultRandomSource();
-// The source the main window draws its random start from; tests put their own in.
-const RandomSource &randomSource();
-void setRandomSource(RandomSource source); // an empty source restores the default
 
 int randomCollection(const RandomSource &rnd);        // 1..5
 int randomSutta(int nikaya, const RandomSource &rnd); // within the range; 0 outside 1..5

@@ -13,6 +13,12 @@ constexpr bool isCollection(int idNik) {
     return idNik >= kFirstCollection && idNik <= kLastCollection;
 }
 
+// The short caption of a collection ("DN" .. "KN"), as its button shows it; empty for any other code.
+constexpr const char *collectionCaption(int idNik) {
+    constexpr const char *captions[] = {"DN", "MN", "AN", "SN", "KN"};
+    return isCollection(idNik) ? captions[idNik - kFirstCollection] : "";
+}
+
 // A run of sutta numbers, both ends included; empty when last < first.
 struct IdRange {
     int first = 0;

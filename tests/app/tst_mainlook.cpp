@@ -139,7 +139,7 @@ void TestMainLook::missingSkinFile() {
     QVERIFY2(s.messages.first().contains(QStringLiteral("AllSkins.skinres")), qPrintable(s.messages.first()));
     QCOMPARE(w->bcbInterface->count(), 0);
     QVERIFY(qApp->styleSheet().isEmpty());
-    QVERIFY(w->shownSutta() > 0); // the reader works on
+    QVERIFY(shownSutta(w) > 0); // the reader works on
 }
 
 void TestMainLook::darkSkinKeepsTextReadable() {
@@ -158,13 +158,13 @@ void TestMainLook::darkSkinKeepsTextReadable() {
     // Command glyphs come from the dark icon theme; back to the light one with a light skin.
     QCOMPARE(QIcon::themeName(), QStringLiteral("breeze-dark"));
     // Suttas with a second translation are drawn in a light red on the dark tree.
-    const int row = w->treeModel()->findIdNic(15);
+    const int row = w->treePane()->treeModel()->findIdNic(15);
     QVERIFY(row >= 0);
-    QVERIFY(w->treeRows()[row].hasOtherContent == 1);
+    QVERIFY(w->treePane()->treeRows()[row].hasOtherContent == 1);
     QStyleOptionViewItem option;
     option.initFrom(w->dbtSutas);
     option.palette = w->dbtSutas->palette();
-    const QModelIndex index = w->treeModel()->indexOfRow(row, Reader::CollectionTreeModel::ColNameVie);
+    const QModelIndex index = w->treePane()->treeModel()->indexOfRow(row, Reader::CollectionTreeModel::ColNameVie);
     DelegateProbe probe;
     QCOMPARE(probe.textColour(option, index), QColor(0xFF, 0x8C, 0x8C));
 

@@ -397,7 +397,7 @@ void TestOptions::applyOptionsRerenders() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(12));
+    QVERIFY(w->treePane()->LocateSutta(12));
     const QByteArray before = w->ebContent->html();
     QVERIFY(!before.contains("#ff0000"));
 

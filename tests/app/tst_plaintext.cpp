@@ -162,7 +162,7 @@ public:
         Dialogs::setHook({});
     }
     TfrmMain *openShown() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         window->show();
         return QTest::qWaitForWindowExposed(window.get()) ? window.get() : nullptr;
     }
@@ -234,9 +234,10 @@ void TestPlainText::hintsOverCells() {
     QModelIndex index;
     QString expected = markup();
     if (window == "tree") {
-        QVERIFY(w->LocateSutta(kSutta));
+        QVERIFY(w->treePane()->LocateSutta(kSutta));
         view = w->dbtSutas;
-        index = w->treeModel()->indexOfRow(w->treeModel()->findIdNic(kSutta), Reader::CollectionTreeModel::ColNameVie);
+        index = w->treePane()->treeModel()->indexOfRow(w->treePane()->treeModel()->findIdNic(kSutta),
+                                                       Reader::CollectionTreeModel::ColNameVie);
         expected = suttaName();
     } else if (window == "search") {
         w->acSearchSutas->trigger();
@@ -324,7 +325,7 @@ void TestPlainText::otherTranslationTitle() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(kSutta));
+    QVERIFY(w->treePane()->LocateSutta(kSutta));
     QTRY_VERIFY(w->acOtherTranslate->isEnabled());
     w->acOtherTranslate->trigger();
     QWidget *other = topLevel(Reader::otherTranslationWindowName(kSutta));

@@ -196,10 +196,11 @@ void TestStartup::readOnlyFilesStayUntouched() {
     QVERIFY(Modules::nikayaDM()->vIsOKNikaya);
     QVERIFY(Modules::dictionaryDM()->vIsOKDictionary);
     {
-        TfrmMain w;
+        std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+        TfrmMain &w = *window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.shownSutta() > 0);
+        QVERIFY(w.session().content().idNic > 0);
     }
     Startup::destroyDataModules();
     for (int i = 0; i < files.size(); ++i)
@@ -217,7 +218,8 @@ static QVariant storedOption(const QString &name) {
 void TestStartup::closeAsksAndStoresOnYes() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The start stored the defaults; a mark shows whether closing stores anything over them.
@@ -234,14 +236,15 @@ void TestStartup::closeAsksAndStoresOnYes() {
     m_answer = QMessageBox::Yes;
     QVERIFY(w.close());
     QCOMPARE(m_messages.last(), QString("Information|Are you sure you wish to quit Vethmora?"));
-    QCOMPARE(storedOption("LastSutta").toInt(), w.shownSutta());
-    QCOMPARE(storedOption("LastNikaya").toInt(), w.shownNikaya());
+    QCOMPARE(storedOption("LastSutta").toInt(), w.session().content().idNic);
+    QCOMPARE(storedOption("LastNikaya").toInt(), w.session().content().idNik);
 }
 
 void TestStartup::exitCommandDoesNotStore() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.show();
     SettingsStore::WriteLastSutta(9999, 9); // a mark over the defaults stored at start
     m_answer = QMessageBox::No;
@@ -258,7 +261,8 @@ void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten() {
 #ifdef Q_OS_UNIX
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    TfrmMain w;
+    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
+    TfrmMain &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Something that is not a settings file now stands where the settings were: every write fails.

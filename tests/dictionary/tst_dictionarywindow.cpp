@@ -314,7 +314,7 @@ void TestDictionaryWindow::lookUpFromTheReader() {
 
 void TestDictionaryWindow::mainWindowCommands() {
     DictionarySession s;
-    auto main = std::make_unique<TfrmMain>();
+    std::unique_ptr<TfrmMain> main(Startup::createMainWindow());
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     main->updateActions();
@@ -338,7 +338,7 @@ void TestDictionaryWindow::commandsDisabledWithoutDictionary() {
     DictionarySession s(false);
     QVERIFY(s.ok);
     QVERIFY(!Modules::dictionaryDM()->vIsOKDictionary);
-    auto main = std::make_unique<TfrmMain>();
+    std::unique_ptr<TfrmMain> main(Startup::createMainWindow());
     main->updateActions();
     QVERIFY(!main->acDictionary->isEnabled());
     QVERIFY(!main->acGetWord->isEnabled());

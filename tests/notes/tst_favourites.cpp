@@ -96,8 +96,8 @@ void TestFavourites::markersOfATreeLoad() {
     QHash<int, int> seen; // marker values met over the five trees
     for (int nik = 1; nik <= 5; ++nik) {
         QVERIFY(markers.reload());
-        const QList<Reader::TreeRow> rows =
-            scripture.tree(nik, [&markers](Reader::TreeRow &r) { markers.calcFields(r); });
+        const QList<Reader::TreeRow> rows = scripture.tree(
+            nik, [&markers](Reader::TreeRow &r) { markers.calcFields(r.idNic, r.hasOtherContent, r.favSutta); });
         QVERIFY(!rows.isEmpty());
         for (const Reader::TreeRow &r : rows) {
             // The lookup of one row by its number, as the tree did it row by row.
@@ -111,7 +111,8 @@ void TestFavourites::markersOfATreeLoad() {
     QCOMPARE(seen.value(1), 2);
     QCOMPARE(seen.value(2), 1);
     QHash<int, int> byNic;
-    for (const Reader::TreeRow &r : scripture.tree(1, [&markers](Reader::TreeRow &r) { markers.calcFields(r); }))
+    for (const Reader::TreeRow &r : scripture.tree(
+             1, [&markers](Reader::TreeRow &r) { markers.calcFields(r.idNic, r.hasOtherContent, r.favSutta); }))
         byNic.insert(r.idNic, r.favSutta);
     QCOMPARE(byNic.value(1), 1);
     QCOMPARE(byNic.value(2), 0); // no SUTTA_LIST row
@@ -128,7 +129,8 @@ void TestFavourites::noMarkersWithoutTheDatabase() {
     QVERIFY(!markers.reload());
     ScriptureDb scripture(folder.path());
     bool other = false;
-    for (const Reader::TreeRow &r : scripture.tree(1, [&markers](Reader::TreeRow &r) { markers.calcFields(r); })) {
+    for (const Reader::TreeRow &r : scripture.tree(
+             1, [&markers](Reader::TreeRow &r) { markers.calcFields(r.idNic, r.hasOtherContent, r.favSutta); })) {
         QCOMPARE(r.favSutta, 0); // not even the second-translation marker
         other = other || r.hasOtherContent == 1;
     }

@@ -10,6 +10,7 @@
 #include "notes/FocusHighlight.h"
 #include "notes/HighlightPage.h"
 #include "reader/CollectionTreeModel.h"
+#include "reader/CollectionTreePane.h"
 #include "reader/Main.h"
 #include "reader/TreeQuery.h"
 
@@ -61,7 +62,7 @@ public:
         Dialogs::setHook({});
     }
     TfrmMain *openShown() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return nullptr;
@@ -80,13 +81,13 @@ private:
 };
 
 int currentIdNic(TfrmMain *w) {
-    const Reader::TreeRow *r = w->currentTreeRow();
+    const Reader::TreeRow *r = w->treePane()->currentTreeRow();
     return r ? r->idNic : -1;
 }
 
 int markerOf(TfrmMain *w, int idNic) {
-    const int row = w->treeModel()->findIdNic(idNic);
-    return row < 0 ? -1 : w->treeRows().at(row).favSutta;
+    const int row = w->treePane()->treeModel()->findIdNic(idNic);
+    return row < 0 ? -1 : w->treePane()->treeRows().at(row).favSutta;
 }
 
 QString documentHtml(HtmlView *view) {
@@ -194,9 +195,9 @@ void TestNoteWindows::favouriteCommand() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    const int rows = w->treeRows().size();
+    const int rows = w->treePane()->treeRows().size();
     // Sutta 5 has a second translation: marker 3, then 2 as a favourite, then 3 again.
-    QVERIFY(w->LocateSutta(5));
+    QVERIFY(w->treePane()->LocateSutta(5));
     QCOMPARE(markerOf(w, 5), 3);
     w->updateActions();
     QVERIFY(w->acFavSutta->isEnabled());
@@ -204,10 +205,11 @@ void TestNoteWindows::favouriteCommand() {
     w->acFavSutta->trigger();
     QCOMPARE(markerOf(w, 5), 2);
     QCOMPARE(currentIdNic(w), 5);
-    QCOMPARE(w->treeRows().size(), rows);
+    QCOMPARE(w->treePane()->treeRows().size(), rows);
     QCOMPARE(w->acFavSutta->text(), QStringLiteral("Bỏ dấu quan tâm"));
-    QVERIFY(w->treeModel()
-                ->indexOfRow(w->treeModel()->findIdNic(5), Reader::CollectionTreeModel::ColFavSutta)
+    QVERIFY(w->treePane()
+                ->treeModel()
+                ->indexOfRow(w->treePane()->treeModel()->findIdNic(5), Reader::CollectionTreeModel::ColFavSutta)
                 .data(Qt::DecorationRole)
                 .isValid());
     w->acFavSutta->trigger();
@@ -215,7 +217,7 @@ void TestNoteWindows::favouriteCommand() {
 
     // Sutta 1 has none: 0, 1, and the English captions.
     GlobalInterfaceLang = 1;
-    QVERIFY(w->LocateSutta(1));
+    QVERIFY(w->treePane()->LocateSutta(1));
     w->updateActions();
     QCOMPARE(w->acFavSutta->text(), QStringLiteral("Important"));
     w->acFavSutta->trigger();
@@ -225,11 +227,11 @@ void TestNoteWindows::favouriteCommand() {
 
     // A chapter: nothing happens.
     int chapter = 0;
-    for (const Reader::TreeRow &r : w->treeRows())
+    for (const Reader::TreeRow &r : w->treePane()->treeRows())
         if (r.isNode() && !chapter)
             chapter = r.idNic;
     QVERIFY(chapter >= Reader::kFirstNodeRow);
-    QVERIFY(w->LocateSutta(chapter));
+    QVERIFY(w->treePane()->LocateSutta(chapter));
     w->acFavSutta->trigger();
     QCOMPARE(currentIdNic(w), chapter);
     QCOMPARE(markerOf(w, 1), 1);
@@ -247,7 +249,7 @@ void TestNoteWindows::withoutTheUserDatabase() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(5));
+    QVERIFY(w->treePane()->LocateSutta(5));
     QVERIFY(selectAllInView(w, 5));
     QVERIFY(!w->acFavSutta->isEnabled());
     QVERIFY(!w->acFocusHighlight->isEnabled());
@@ -264,7 +266,7 @@ void TestNoteWindows::captureCancelAndSave() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(12));
+    QVERIFY(w->treePane()->LocateSutta(12));
     w->updateActions();
     QVERIFY(!w->acFocusHighlight->isEnabled()); // no selection yet
     QVERIFY(selectAllInView(w, 12));
@@ -319,7 +321,7 @@ void TestNoteWindows::captureRefusesWhatDoesNotFit() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(12));
+    QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
     TfrmFocusEdit *dialog = capture(w);
     QVERIFY(dialog);
@@ -346,17 +348,17 @@ void TestNoteWindows::captureFilesUnderThePageShown() {
     QVERIFY(s.ok);
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(12));
+    QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
     const QByteArray page12 = w->ebContent->html();
 
     // The view ends up on another page than the one built for the tree's row (as when the engine goes its own
     // way): the passage cannot be told apart, so nothing is filed and the reader is told.
-    QVERIFY(w->LocateSutta(13));
+    QVERIFY(w->treePane()->LocateSutta(13));
     QVERIFY(selectAllInView(w, 13));
     w->ebContent->loadHtml(page12);
     QVERIFY(selectAllInView(w, 12));
-    QCOMPARE(w->currentTreeRow()->idNic, 13);
+    QCOMPARE(w->treePane()->currentTreeRow()->idNic, 13);
     s.messages.clear();
     w->acFocusHighlight->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(s.messages.size(), 1, kTimeout);
@@ -365,13 +367,13 @@ void TestNoteWindows::captureFilesUnderThePageShown() {
     QCOMPARE(storedIds(*s.clients()), QList<int>{});
 
     // The tree moves while the page stays: the passage goes with the page's sutta, named as the page's.
-    QVERIFY(w->LocateSutta(14));
+    QVERIFY(w->treePane()->LocateSutta(14));
     QVERIFY(selectAllInView(w, 14));
     {
         const QSignalBlocker quiet(w->dbtSutas->selectionModel());
-        QVERIFY(w->LocateSutta(15));
+        QVERIFY(w->treePane()->LocateSutta(15));
     }
-    QCOMPARE(w->currentTreeRow()->idNic, 15);
+    QCOMPARE(w->treePane()->currentTreeRow()->idNic, 15);
     TfrmFocusEdit *dialog = capture(w);
     QVERIFY(dialog);
     dialog->btnOK->click();
@@ -394,7 +396,7 @@ void TestNoteWindows::captureWhileTheBrowserIsOpen() {
     TfrmFocusHighlight *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
     FocusDataSet &ds = *s.clients()->qryFocus;
-    QVERIFY(w->LocateSutta(12));
+    QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
 
     // The pending row shows in the list with its sutta and passage; cancelled, it goes.
@@ -588,7 +590,7 @@ void TestNoteWindows::browserGoesToTheSutta() {
     addSampleHighlights(*s.clients());
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
     w->acOrganization->trigger();
     TfrmFocusHighlight *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
@@ -601,14 +603,14 @@ void TestNoteWindows::browserGoesToTheSutta() {
     // Toggle down: its sutta opens in the main window (another collection), with the passage in yellow.
     b->bIsViewSutta->trigger();
     QVERIFY(b->vIsViewSutta);
-    QCOMPARE(w->vNikayaBook, 2);
+    QCOMPARE(w->session().collection(), 2);
     QCOMPARE(currentIdNic(w), 40);
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).contains(QStringLiteral("data-htmlview-mark")), kTimeout);
     const QString html = documentHtml(w->ebContent);
     QVERIFY(html.contains(QStringLiteral("yellow"), Qt::CaseInsensitive));
     // The next one, in the collection shown before.
     QTest::keyClick(b->edSearch, Qt::Key_Up);
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
     QCOMPARE(currentIdNic(w), ds.current()->values[Notes::NIC_SUT].toInt());
     b->bIsViewSutta->trigger();
     QVERIFY(!b->vIsViewSutta);

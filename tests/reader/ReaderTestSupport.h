@@ -8,7 +8,9 @@
 #include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
+#include "reader/CollectionTreePane.h"
 #include "reader/Main.h"
+#include "reader/SuttaViewPane.h"
 #include "reader/TreeQuery.h"
 #include "registry/Registry.h"
 #include "scripture/PageBuilder.h"
@@ -69,7 +71,7 @@ public:
     }
     TfrmNikayaDM *dm() const { return Modules::nikayaDM(); }
     TfrmMain *open() {
-        window = std::make_unique<TfrmMain>();
+        window.reset(Startup::createMainWindow());
         return window.get();
     }
     TfrmMain *openShown() {
@@ -110,8 +112,16 @@ inline QString documentHtml(HtmlView *view) {
     return result->value_or(QString());
 }
 
+// The sutta the reader is reading (0 for a chapter or nothing) and its collection.
+inline int shownSutta(const TfrmMain *w) {
+    return w->session().content().valid ? w->session().content().idNic : 0;
+}
+inline int shownNikaya(const TfrmMain *w) {
+    return w->session().content().valid ? w->session().content().idNik : 0;
+}
+
 inline int currentIdNic(TfrmMain *w) {
-    const Reader::TreeRow *r = w->currentTreeRow();
+    const Reader::TreeRow *r = w->treePane()->currentTreeRow();
     return r ? r->idNic : -1;
 }
 

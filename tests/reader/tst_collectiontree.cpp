@@ -69,7 +69,7 @@ void TestCollectionTree::startPlace() {
     s.dm()->vLastSutta = lastSutta;
     Reader::setRandomSource([upper](int lo, int hi) { return upper ? hi : lo; });
     TfrmMain *w = s.open();
-    QCOMPARE(w->vNikayaBook, nikaya);
+    QCOMPARE(w->session().collection(), nikaya);
     QCOMPARE(GlobalHostApp, 2);
     const QList<QToolButton *> buttons = {w->btnDN, w->btnMN, w->btnAN, w->btnSN, w->btnKN};
     QStringList down;
@@ -79,14 +79,14 @@ void TestCollectionTree::startPlace() {
     QCOMPARE(down, button.isEmpty() ? QStringList() : QStringList{button});
     QCOMPARE(currentIdNic(w), idNic);
     if (idNic < 0) {
-        QCOMPARE(w->treeRows().size(), 0);
-        QCOMPARE(w->shownSutta(), 0);
+        QCOMPARE(w->treePane()->treeRows().size(), 0);
+        QCOMPARE(shownSutta(w), 0);
         QCOMPARE(QString::fromUtf8(w->ebContent->html()),
                  QString::fromUtf8(Scripture::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
     } else {
-        QCOMPARE(w->shownSutta(), idNic);
-        QCOMPARE(w->shownNikaya(), nikaya);
-        for (const Reader::TreeRow &r : w->treeRows())
+        QCOMPARE(shownSutta(w), idNic);
+        QCOMPARE(shownNikaya(w), nikaya);
+        for (const Reader::TreeRow &r : w->treePane()->treeRows())
             QVERIFY(r.isNode() || Scripture::randomStartRange(nikaya).contains(r.idNic) || nikaya == 5);
     }
     QVERIFY(s.messages.isEmpty());
@@ -98,8 +98,8 @@ void TestCollectionTree::treeShape() {
     s.dm()->vLastNikaya = 2;
     s.dm()->vLastSutta = 40;
     TfrmMain *w = s.open();
-    const QList<Reader::TreeRow> &rows = w->treeRows();
-    CollectionTreeModel *m = w->treeModel();
+    const QList<Reader::TreeRow> &rows = w->treePane()->treeRows();
+    CollectionTreeModel *m = w->treePane()->treeModel();
     // MN of the sample: three books of 50, 50 and 52 suttas in chapters of up to ten.
     int suttas = 0, nodes = 0;
     for (const Reader::TreeRow &r : rows)
@@ -139,11 +139,11 @@ void TestCollectionTree::collectionCommandKeepsFilter() {
     QVERIFY(w);
     w->edFilterSutta->setText(QStringLiteral("kinh"));
     w->acAN->trigger();
-    QCOMPARE(w->vNikayaBook, 3);
+    QCOMPARE(w->session().collection(), 3);
     QVERIFY(w->btnAN->isChecked() && !w->btnDN->isChecked());
     QCOMPARE(currentIdNic(w), 187); // the first row; only the start load locates
     int suttas = 0;
-    for (const Reader::TreeRow &r : w->treeRows()) {
+    for (const Reader::TreeRow &r : w->treePane()->treeRows()) {
         if (r.isNode())
             continue;
         ++suttas;
@@ -152,7 +152,7 @@ void TestCollectionTree::collectionCommandKeepsFilter() {
     QCOMPARE(suttas, 35);
     // A button press runs the same command.
     QTest::mouseClick(w->btnSN, Qt::LeftButton);
-    QCOMPARE(w->vNikayaBook, 4);
+    QCOMPARE(w->session().collection(), 4);
     QCOMPARE(currentIdNic(w), 222);
 }
 
@@ -179,10 +179,10 @@ void TestCollectionTree::filter() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 2;
     TfrmMain *w = s.open();
-    w->ViewSuttaName(nameLang);
-    const QList<Reader::TreeRow> all = w->treeRows();
+    w->treePane()->ViewSuttaName(nameLang);
+    const QList<Reader::TreeRow> all = w->treePane()->treeRows();
     w->edFilterSutta->setText(filter);
-    w->LoadContentData();
+    w->treePane()->LoadContentData();
     QVERIFY2(s.messages.isEmpty(), qPrintable(s.messages.join('\n')));
 
     const QString needle = filter.trimmed().toLower();
@@ -197,7 +197,7 @@ void TestCollectionTree::filter() {
             expected << r.idNic;
     }
     QList<int> got;
-    for (const Reader::TreeRow &r : w->treeRows())
+    for (const Reader::TreeRow &r : w->treePane()->treeRows())
         got << r.idNic;
     QCOMPARE(got, expected);
     const int suttas = int(std::count_if(got.begin(), got.end(), [](int id) { return id < 3000; }));
@@ -213,13 +213,13 @@ void TestCollectionTree::filterKeys() {
     s.dm()->vLastSutta = 5;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QSignalSpy reloads(w->treeModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy reloads(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
     QLineEdit *ed = w->edFilterSutta;
     ed->setFocus();
 
     QTest::keyClick(ed, Qt::Key_Down);
     QCOMPARE(currentIdNic(w), 6);
-    QCOMPARE(w->shownSutta(), 6); // the page follows the tree
+    QCOMPARE(shownSutta(w), 6); // the page follows the tree
     QTest::keyClick(ed, Qt::Key_Up);
     QTest::keyClick(ed, Qt::Key_Up);
     QCOMPARE(currentIdNic(w), 4);
@@ -229,11 +229,11 @@ void TestCollectionTree::filterKeys() {
     QCOMPARE(currentIdNic(w), 4);
 
     // Up on the first row and Down on the last row stay put.
-    w->LocateSutta(1);
+    w->treePane()->LocateSutta(1);
     QTest::keyClick(ed, Qt::Key_Up);
     QCOMPARE(currentIdNic(w), 1);
-    const int last = w->treeRows().last().idNic;
-    QVERIFY(w->LocateSutta(last));
+    const int last = w->treePane()->treeRows().last().idNic;
+    QVERIFY(w->treePane()->LocateSutta(last));
     QTest::keyClick(ed, Qt::Key_Down);
     QCOMPARE(currentIdNic(w), last);
     QCOMPARE(reloads.size(), 0);
@@ -241,13 +241,13 @@ void TestCollectionTree::filterKeys() {
     // Typing reloads, narrowing as the user types and widening on delete.
     QTest::keyClicks(ed, QStringLiteral("zz"));
     QCOMPARE(reloads.size(), 2);
-    for (const Reader::TreeRow &r : w->treeRows())
+    for (const Reader::TreeRow &r : w->treePane()->treeRows())
         QVERIFY(r.isNode());
     QTest::keyClick(ed, Qt::Key_Backspace);
     QTest::keyClick(ed, Qt::Key_Backspace);
     QCOMPARE(reloads.size(), 4);
     QCOMPARE(currentIdNic(w), 1);
-    QCOMPARE(w->treeRows().size(), 34 + 5 + 3); // DN: 34 suttas, 5 chapters in 3 books
+    QCOMPARE(w->treePane()->treeRows().size(), 34 + 5 + 3); // DN: 34 suttas, 5 chapters in 3 books
 
     // A double click asks for the verse popup (its own tests look at the popup).
     QSignalSpy popup(w->acPopupPC, &QAction::triggered);
@@ -299,16 +299,16 @@ void TestCollectionTree::filterKeyReloads() {
     QVERIFY(w);
     QLineEdit *ed = w->edFilterSutta;
     ed->setText(text);
-    w->LoadContentData();
-    QVERIFY(w->LocateSutta(5));
-    QCOMPARE(w->shownSutta(), 5);
+    w->treePane()->LoadContentData();
+    QVERIFY(w->treePane()->LocateSutta(5));
+    QCOMPARE(shownSutta(w), 5);
     ed->setFocus();
-    QSignalSpy reloadSpy(w->treeModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy reloadSpy(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
     QTest::keyClick(ed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(reloadSpy.size(), reloads ? 1 : 0);
     if (!reloads) {
         QCOMPARE(currentIdNic(w), idNic);
-        QCOMPARE(w->shownSutta(), idNic);
+        QCOMPARE(shownSutta(w), idNic);
         QCOMPARE(ed->text(), text);
     }
 }
@@ -328,13 +328,13 @@ void TestCollectionTree::collectionShowsTreeTop() {
         QTest::keyClick(w->dbtSutas, key, Qt::AltModifier);
         QCOMPARE(bar->value(), 0);
         // The first book and its first chapter are in sight above the current sutta.
-        const QModelIndex book = w->treeModel()->index(0, w->dbtSutas->treePosition());
+        const QModelIndex book = w->treePane()->treeModel()->index(0, w->dbtSutas->treePosition());
         const QRect viewport = w->dbtSutas->viewport()->rect();
         QVERIFY(viewport.contains(w->dbtSutas->visualRect(book)));
         QVERIFY(viewport.contains(w->dbtSutas->visualRect(w->dbtSutas->currentIndex())));
-        QVERIFY(w->currentTreeRow() && !w->currentTreeRow()->isNode());
+        QVERIFY(w->treePane()->currentTreeRow() && !w->treePane()->currentTreeRow()->isNode());
     }
-    QCOMPARE(w->vNikayaBook, 1);
+    QCOMPARE(w->session().collection(), 1);
 }
 
 void TestCollectionTree::nameColumns() {
@@ -344,26 +344,27 @@ void TestCollectionTree::nameColumns() {
     TfrmMain *w = s.open();
     // At start the tree names follow the content language.
     QVERIFY(w->btnPali->isChecked());
-    QVERIFY(w->nameColumnShown(Reader::NamePali));
-    QVERIFY(!w->nameColumnShown(Reader::NameVie) && !w->nameColumnShown(Reader::NameEng));
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NamePali));
+    QVERIFY(!w->treePane()->nameColumnShown(Reader::NameVie) && !w->treePane()->nameColumnShown(Reader::NameEng));
     QVERIFY(w->acNamePAL->isChecked());
     QCOMPARE(w->dbtSutas->treePosition(), int(CollectionTreeModel::ColNamePal));
 
     w->acNameENG->trigger();
-    QVERIFY(w->nameColumnShown(Reader::NameEng) && !w->nameColumnShown(Reader::NamePali));
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NameEng) && !w->treePane()->nameColumnShown(Reader::NamePali));
     QVERIFY(w->acNameENG->isChecked() && !w->acNamePAL->isChecked() && !w->acNameVIE->isChecked());
     // Picking a name language does not reload; the next filtered load uses it, and columns survive reloads.
     w->acMN->trigger();
-    QVERIFY(w->nameColumnShown(Reader::NameEng) && !w->nameColumnShown(Reader::NameVie));
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NameEng) && !w->treePane()->nameColumnShown(Reader::NameVie));
 
-    w->ViewSuttaName(7);
-    QVERIFY(!w->nameColumnShown(0) && !w->nameColumnShown(1) && !w->nameColumnShown(2));
+    w->treePane()->ViewSuttaName(7);
+    QVERIFY(!w->treePane()->nameColumnShown(0) && !w->treePane()->nameColumnShown(1) &&
+            !w->treePane()->nameColumnShown(2));
     QVERIFY(!w->acNamePAL->isChecked() && !w->acNameVIE->isChecked() && !w->acNameENG->isChecked());
 
     // The interface language may show a second name column beside the one picked.
     w->acNameVIE->trigger();
-    w->setNameColumnShown(Reader::NamePali, true);
-    QVERIFY(w->nameColumnShown(Reader::NamePali) && w->nameColumnShown(Reader::NameVie));
+    w->treePane()->setNameColumnShown(Reader::NamePali, true);
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NamePali) && w->treePane()->nameColumnShown(Reader::NameVie));
     QVERIFY(w->acNameVIE->isChecked() && !w->acNamePAL->isChecked());
 }
 
@@ -398,7 +399,7 @@ void TestCollectionTree::nameColumnsShowWholeNames() {
     QFont bold = tree->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    CollectionTreeModel *m = w->treeModel();
+    CollectionTreeModel *m = w->treePane()->treeModel();
     const auto everyNameFits = [&] {
         for (int i = 0; i < m->rowCountAll(); ++i) {
             for (int c : shown) {
@@ -447,18 +448,18 @@ void TestCollectionTree::numberColumn() {
     Session s;
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.open();
-    QVERIFY(!w->numberColumnShown());
+    QVERIFY(!w->treePane()->numberColumnShown());
     w->updateActions();
     QCOMPARE(w->acShowIndexSutas->text(), QString::fromUtf8("Hiện thứ tự bài kinh"));
     w->acShowIndexSutas->trigger();
-    QVERIFY(w->numberColumnShown());
+    QVERIFY(w->treePane()->numberColumnShown());
     QVERIFY(w->acShowIndexSutas->isChecked());
     QCOMPARE(w->acShowIndexSutas->text(), QString::fromUtf8("Ẩn thứ tự bài kinh"));
     GlobalInterfaceLang = 1;
     w->updateActions();
     QCOMPARE(w->acShowIndexSutas->text(), QStringLiteral("Hide number of sutta"));
     w->acShowIndexSutas->trigger();
-    QVERIFY(!w->numberColumnShown() && !w->acShowIndexSutas->isChecked());
+    QVERIFY(!w->treePane()->numberColumnShown() && !w->acShowIndexSutas->isChecked());
     QCOMPARE(w->acShowIndexSutas->text(), QStringLiteral("Show number of sutta"));
 }
 
@@ -467,14 +468,14 @@ void TestCollectionTree::markerHook() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.open();
     QList<int> asked;
-    w->qryTreeSutasCalcFields = [&asked](Reader::TreeRow &r) {
+    w->treePane()->qryTreeSutasCalcFields = [&asked](Reader::TreeRow &r) {
         asked << r.idNic;
         const bool fav = r.idNic % 2 == 0;
         r.favSutta = fav ? (r.hasOtherContent ? 2 : 1) : (r.hasOtherContent ? 3 : 0);
     };
     w->acDN->trigger();
-    QCOMPARE(asked.size(), w->treeRows().size()); // once per row
-    CollectionTreeModel *m = w->treeModel();
+    QCOMPARE(asked.size(), w->treePane()->treeRows().size()); // once per row
+    CollectionTreeModel *m = w->treePane()->treeModel();
     for (int i = 0; i < m->rowCountAll(); ++i) {
         const Reader::TreeRow &r = m->rows()[i];
         const QVariant icon = m->indexOfRow(i, CollectionTreeModel::ColFavSutta).data(Qt::DecorationRole);

@@ -57,14 +57,14 @@ void TestOtherTranslation::commandFollowsSuttaAndLanguage() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(15)); // has a second translation
+    QVERIFY(w->treePane()->LocateSutta(15)); // has a second translation
     QVERIFY(w->acOtherTranslate->isVisible() && w->acOtherTranslate->isEnabled());
     QVERIFY(w->ppTreeSutas->actions().contains(w->acOtherTranslate));
-    QVERIFY(w->LocateSutta(16)); // has none
+    QVERIFY(w->treePane()->LocateSutta(16)); // has none
     QVERIFY(!w->acOtherTranslate->isVisible() && !w->acOtherTranslate->isEnabled());
     w->acOtherTranslate->trigger(); // a disabled command does nothing
     QVERIFY(otherWindows().isEmpty());
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     for (QToolButton *b : {w->btnEng, w->btnPali}) {
         QTest::mouseClick(b, Qt::LeftButton);
         QVERIFY(!w->acOtherTranslate->isVisible() && !w->acOtherTranslate->isEnabled());
@@ -82,14 +82,15 @@ void TestOtherTranslation::oneWindowPerSutta() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
 
-    QVERIFY(w->LocateSutta(15));
-    const Reader::ContentRow content15 = w->qryNikayaSutas();
+    QVERIFY(w->treePane()->LocateSutta(15));
+    const Reader::ContentRow content15 = w->session().content();
     QVERIFY(!content15.contentVieOther.isEmpty());
     w->acOtherTranslate->trigger();
     TfrmOtherTranslation *first = windowOf(15);
     QVERIFY(first);
     QCOMPARE(first->parentWidget(), w); // owned by the main window
-    QCOMPARE(first->windowTitle(), w->currentTreeRow()->nameVie.trimmed() + QString::fromUtf8(" - Bản dịch khác..."));
+    QCOMPARE(first->windowTitle(),
+             w->treePane()->currentTreeRow()->nameVie.trimmed() + QString::fromUtf8(" - Bản dịch khác..."));
     const Scripture::PageSettings settings{QStringLiteral("#d0e0f0"), QStringLiteral("Noto Serif"), 2};
     QCOMPARE(first->ebOtherContent->html(), *Reader::otherTranslationPage(content15.contentVieOther, settings));
     QVERIFY(first->ebOtherContent->html().startsWith("<blockquote> <blockquote>\r"));
@@ -99,16 +100,20 @@ void TestOtherTranslation::oneWindowPerSutta() {
                              kTimeout);
 
     // Another sutta gets its own window.
-    QVERIFY(w->LocateSutta(25));
+    QVERIFY(w->treePane()->LocateSutta(25));
     w->acOtherTranslate->trigger();
     TfrmOtherTranslation *second = windowOf(25);
     QVERIFY(second && second != first);
     QCOMPARE(otherWindows().size(), 2);
+    // It opens beside the first, not over it: the first one's title stays in sight, and both on the screen.
+    QVERIFY(second->frameGeometry().top() > first->frameGeometry().top());
+    QVERIFY(second->frameGeometry().left() > first->frameGeometry().left());
+    QVERIFY(second->screen()->availableGeometry().contains(second->geometry()));
 
     // The first sutta's window is found again: restored when minimised, never made twice.
     first->showMinimized();
     QTRY_VERIFY(first->isMinimized());
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     w->acOtherTranslate->trigger();
     QVERIFY(!first->isMinimized());
     QCOMPARE(windowOf(15), first);
@@ -119,7 +124,7 @@ void TestOtherTranslation::oneWindowPerSutta() {
     const QString title = first->windowTitle();
     s.dm()->vBgColor = 0x000000FF;
     w->ApplyOptions();
-    QVERIFY(w->LocateSutta(14));
+    QVERIFY(w->treePane()->LocateSutta(14));
     QCOMPARE(first->ebOtherContent->hostStyleSheet(), Scripture::hostStyleSheet(QStringLiteral("#d0e0f0")));
     QCOMPARE(first->windowTitle(), title);
     QVERIFY(second->windowTitle() != title);
@@ -128,7 +133,7 @@ void TestOtherTranslation::oneWindowPerSutta() {
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!windowOf(15));
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     w->acOtherTranslate->trigger();
     QVERIFY(windowOf(15));
     closeAll();
@@ -139,7 +144,7 @@ void TestOtherTranslation::linksZoomAndCommands() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
     w->acOtherTranslate->trigger();

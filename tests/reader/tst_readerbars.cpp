@@ -172,8 +172,8 @@ void TestReaderBars::overflowSwitchesContentLanguage() {
     QCOMPARE(storedOption("LanguageSutta").toInt(), 2);
     QVERIFY(w->btnEng->isChecked() && !w->btnViet->isChecked());
     QVERIFY(done.wait(kTimeout));
-    QCOMPARE(w->shownSutta(), 15);
-    QCOMPARE(w->contentLanguage(), 2);
+    QCOMPARE(shownSutta(w), 15);
+    QCOMPARE(w->session().language(), 2);
     // The menu shows the language now in use as the checked one.
     QVERIFY(useOverflowMenu(w->barContent, [](QMenu *menu) {
         QStringList checked;
@@ -263,7 +263,7 @@ void TestReaderBars::printedPageNamesTheSutta() {
     QVERIFY(w);
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
     QVERIFY(done.wait(kTimeout));
-    const Reader::TreeRow *row = w->currentTreeRow();
+    const Reader::TreeRow *row = w->treePane()->currentTreeRow();
     QVERIFY(row && row->idNic == 40 && row->numberNic > 0);
     QTemporaryDir dir;
     QPrinter printer;

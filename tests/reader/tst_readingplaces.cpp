@@ -17,13 +17,13 @@ struct Shown {
 };
 
 Shown shown(TfrmMain *w) {
-    return {w->shownNikaya(), w->shownSutta()};
+    return {shownNikaya(w), shownSutta(w)};
 }
 
 // The collection that holds sutta idNic in the sample, found by asking each collection.
 int showAnywhere(TfrmMain *w, int idNic) {
     for (int n = 1; n <= 5; ++n)
-        if (w->showSutta(n, idNic))
+        if (w->session().showSutta(n, idNic))
             return n;
     return 0;
 }
@@ -51,37 +51,37 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
             read << shown(w);
     };
     step([&] { w->acMN->trigger(); });
-    step([&] { QVERIFY(w->LocateSutta(40)); });
-    step([&] { QVERIFY(w->LocateSutta(41)); });
+    step([&] { QVERIFY(w->treePane()->LocateSutta(40)); });
+    step([&] { QVERIFY(w->treePane()->LocateSutta(41)); });
     step([&] { w->acDN->trigger(); });
     step([&] {
         w->dbtSutas->setFocus();
         QTest::keyClick(w->dbtSutas, Qt::Key_Down);
     });
     QVERIFY(read.size() >= 5);
-    QCOMPARE(w->readingHistory().places().size(), read.size());
+    QCOMPARE(w->session().history().places().size(), read.size());
     w->updateActions();
     QVERIFY(w->acBack->isEnabled() && !w->acForward->isEnabled());
 
     // Back walks the same suttas the other way, switching the tree's collection as it goes.
     for (qsizetype i = read.size() - 2; i >= 0; --i) {
-        QVERIFY(w->goBack());
+        QVERIFY(w->session().goBack());
         QCOMPARE(shown(w), read[i]);
-        QCOMPARE(w->vNikayaBook, read[i].nikaya);
-        QCOMPARE(w->currentTreeRow()->idNic, read[i].sutta);
+        QCOMPARE(w->session().collection(), read[i].nikaya);
+        QCOMPARE(w->treePane()->currentTreeRow()->idNic, read[i].sutta);
     }
-    QVERIFY(!w->goBack());
+    QVERIFY(!w->session().goBack());
     QCOMPARE(shown(w), read.first());
     // Forward again, twice; then a new sutta drops what lay ahead.
-    QVERIFY(w->goForward());
-    QVERIFY(w->goForward());
+    QVERIFY(w->session().goForward());
+    QVERIFY(w->session().goForward());
     QCOMPARE(shown(w), read[2]);
     w->updateActions();
     QVERIFY(w->acBack->isEnabled() && w->acForward->isEnabled());
-    QVERIFY(w->LocateSutta(45));
-    QVERIFY(!w->goForward());
-    QCOMPARE(w->readingHistory().places().size(), 4);
-    QVERIFY(w->goBack());
+    QVERIFY(w->treePane()->LocateSutta(45));
+    QVERIFY(!w->session().goForward());
+    QCOMPARE(w->session().history().places().size(), 4);
+    QVERIFY(w->session().goBack());
     QCOMPARE(shown(w), read[2]);
 }
 
@@ -90,20 +90,20 @@ void TestReadingPlaces::keysAndSideButtonsWalk() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     w->acMN->trigger();
-    QVERIFY(w->LocateSutta(40));
-    QVERIFY(w->LocateSutta(41));
+    QVERIFY(w->treePane()->LocateSutta(40));
+    QVERIFY(w->treePane()->LocateSutta(41));
     w->ebContent->setFocus();
     QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(w->shownSutta(), 40);
+    QCOMPARE(shownSutta(w), 40);
     QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
-    QCOMPARE(w->shownSutta(), 41);
+    QCOMPARE(shownSutta(w), 41);
     // The side buttons, on the window and on the page.
     QMouseEvent back(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::BackButton,
                      Qt::BackButton, Qt::NoModifier);
     QApplication::sendEvent(w, &back);
-    QCOMPARE(w->shownSutta(), 40);
+    QCOMPARE(shownSutta(w), 40);
     emit w->ebContent->mouseClicked(Qt::ForwardButton, Qt::NoModifier, QPoint(5, 5));
-    QCOMPARE(w->shownSutta(), 41);
+    QCOMPARE(shownSutta(w), 41);
 }
 
 void TestReadingPlaces::placeInPageSurvivesRestart() {
@@ -128,15 +128,15 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
 
         // Away and back in the same run: the page comes back where it was left.
         done.clear();
-        QVERIFY(w->LocateSutta(kLong + 1));
+        QVERIFY(w->treePane()->LocateSutta(kLong + 1));
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
         done.clear();
-        QVERIFY(w->LocateSutta(kLong));
+        QVERIFY(w->treePane()->LocateSutta(kLong));
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.6) < 0.03, kTimeout);
         w->ebContent->scrollToFraction(0.3, [&scrolled] { scrolled = true; });
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.3) < 0.03, kTimeout);
-        w->storeReadingPosition(); // as a confirmed close does
+        w->suttaPane()->storeReadingPosition(); // as a confirmed close does
     }
     // A new run over the same user database.
     Session s(databases);
@@ -145,16 +145,16 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
     QVERIFY(w);
     w->resize(800, 600);
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(w->showSutta(collection, kLong));
+    QVERIFY(w->session().showSutta(collection, kLong));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.3) < 0.03, kTimeout);
     // With a search phrase the marks decide: the page is not moved to the stored place.
-    w->setSearchPhrase(QStringLiteral("zzzz-not-in-the-page"));
+    w->session().setSearchPhrase(QStringLiteral("zzzz-not-in-the-page"));
     done.clear();
-    QVERIFY(w->LocateSutta(kLong + 1));
+    QVERIFY(w->treePane()->LocateSutta(kLong + 1));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     done.clear();
-    QVERIFY(w->LocateSutta(kLong));
+    QVERIFY(w->treePane()->LocateSutta(kLong));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     QTest::qWait(500);
     QCOMPARE(w->ebContent->scrollFraction(), 0.0);
@@ -166,7 +166,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     QVERIFY(w);
     w->acMN->trigger();
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(w->LocateSutta(40));
+    QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     done.clear();
     w->btnParallel->click();
@@ -176,7 +176,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     // The sample's pages have no segment ids: the Pali, then its Vietnamese translation, on one page.
     const QString text = plainText(w->ebContent);
-    const Reader::ContentRow &row = w->qryNikayaSutas();
+    const Reader::ContentRow &row = w->session().content();
     const qsizetype pali = text.indexOf(row.namePal), vie = text.indexOf(row.nameVie);
     QVERIFY2(pali >= 0 && vie > pali, qPrintable(text.left(300)));
     // The next start opens in the same mode, the tree naming the suttas in Pali.
@@ -185,7 +185,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->btnParallel->isChecked());
-    QVERIFY(w->nameColumnShown(Reader::NamePali));
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NamePali));
 }
 
 QTEST_MAIN(TestReadingPlaces)

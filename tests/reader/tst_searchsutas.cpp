@@ -3,6 +3,7 @@
 // texts in both languages, and the inputs that must not break it.
 #include "ReaderTestSupport.h"
 #include "localization/Localization.h"
+#include "reader/CollectionTreeModel.h"
 #include "reader/SearchSource.h"
 #include "reader/SearchSutas.h"
 #include "scripture/SuttaSearch.h"
@@ -77,6 +78,7 @@ private slots:
     void countLabel_data();
     void countLabel();
     void hitInAnotherCollection();
+    void worksOnTheSessionAlone();
     void phraseMarkedInTheView();
     void withoutDiacritics();
     void citations_data();
@@ -135,7 +137,7 @@ void TestSearchSutas::searchListsTheScan() {
 
     // The first hit is open in the main window, and the phrase is the one the main window marks.
     QCOMPARE(currentIdNic(w), expected.first().idNic);
-    QCOMPARE(w->searchPhrase(), phrase);
+    QCOMPARE(w->session().searchPhrase(), phrase);
     QCOMPARE(f->gSutas->currentIndex().row(), 0);
 
     // The grid: the collection shown by name in grey, three columns visible, Vietnamese name, sample.
@@ -208,7 +210,7 @@ void TestSearchSutas::hitInAnotherCollection() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    QCOMPARE(w->currentCollection(), 1);
+    QCOMPARE(w->session().collection(), 1);
     QStringList commands;
     for (QAction *a : {w->acDN, w->acMN, w->acAN, w->acSN, w->acKN})
         connect(a, &QAction::triggered, w, [&commands, a] { commands << a->objectName(); });
@@ -220,17 +222,53 @@ void TestSearchSutas::hitInAnotherCollection() {
     QCOMPARE(shownIdNics(f).mid(0, 3), (QList<int>{4, 40, 41}));
     QCOMPARE(commands, QStringList{}); // sutta 4 is in the collection shown
     QCOMPARE(currentIdNic(w), 4);
+    // The hit goes straight to its sutta: the tree switches without the collection command, so the collection's
+    // first sutta is never shown on the way.
+    QSignalSpy treeLoads(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
     QTest::keyClick(f->gSutas, Qt::Key_Down);
-    QCOMPARE(commands, QStringList{"acMN"});
-    QCOMPARE(w->currentCollection(), 2);
+    QCOMPARE(commands, QStringList{});
+    QCOMPARE(treeLoads.size(), 1);
+    QVERIFY(w->btnMN->isChecked());
+    QCOMPARE(w->session().collection(), 2);
     QCOMPARE(currentIdNic(w), 40);
-    QCOMPARE(w->qryNikayaSutas().idNic, 40);
+    QCOMPARE(w->session().content().idNic, 40);
     // A hit of the collection now shown moves the tree without loading it again.
     QTest::keyClick(f->gSutas, Qt::Key_Down);
-    QCOMPARE(commands, QStringList{"acMN"});
+    QCOMPARE(treeLoads.size(), 1);
     QCOMPARE(currentIdNic(w), 41);
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->contentView()).contains(QString::fromUtf8("(Bài mẫu số 41)")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 41)")), kTimeout);
     f->close();
+}
+
+void TestSearchSutas::worksOnTheSessionAlone() {
+    // No main window: the search window needs only the reading session and the scripture connection.
+    Session s;
+    QVERIFY(s.ok);
+    ReadingSession &session = *Startup::readingSession();
+    QVERIFY(session.showRow(1, 3, ReadingSession::Choice::Chosen));
+    QPointer<TfrmSearchSutas> f = new TfrmSearchSutas(session, s.dm()->dbNikaya, s.dm()->trNikaya);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+
+    // The cited sutta opens in the session at once, in its own collection, with the phrase and the typed text.
+    search(f, QStringLiteral("mn 10"));
+    QCOMPARE(session.collection(), 2);
+    QCOMPARE(session.row(), 44);
+    QCOMPARE(session.searchPhrase(), QStringLiteral("mn 10"));
+    QCOMPARE(session.marks(), (QList<ReadingSession::Mark>{{QStringLiteral("mn 10"), QStringLiteral("Yellow")}}));
+    QCOMPARE(session.history().places().size(), 2);
+
+    // A hit chosen by key moves the session on; closing the window ends the phrase.
+    search(f, QString::fromUtf8("Tỷ-kheo"));
+    const QList<SearchResultRow> &rows = f->mdSearchResult->rows();
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(session.row(), rows[0].hit.idNic);
+    QTest::keyClick(f->gSutas, Qt::Key_Down);
+    QCOMPARE(session.row(), rows[1].hit.idNic);
+    QCOMPARE(session.content().idNik, rows[1].hit.idNik);
+    f->close();
+    QVERIFY(session.searchPhrase().isEmpty());
+    QTRY_VERIFY(f.isNull());
 }
 
 void TestSearchSutas::phraseMarkedInTheView() {
@@ -240,9 +278,9 @@ void TestSearchSutas::phraseMarkedInTheView() {
     s.dm()->vHighlightColor = 0x0000FF00; // green, to tell the phrase's marks from the typed text's yellow
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    HtmlView *view = w->contentView();
+    HtmlView *view = w->ebContent;
     // Another sutta than the first hit is on show, so that the hit's page loads after the phrase is set.
-    QVERIFY(w->showSutta(1, 2));
+    QVERIFY(w->session().showSutta(1, 2));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(view).contains(QString::fromUtf8("(Bài mẫu số 2)")), kTimeout);
     TfrmSearchSutas *f = openSearch(w);
     QVERIFY(f);
@@ -252,7 +290,7 @@ void TestSearchSutas::phraseMarkedInTheView() {
     QVERIFY(f->hitCount() > 100);
     const int first = f->mdSearchResult->rows().first().hit.idNic;
     QVERIFY(first != 2);
-    QCOMPARE(w->searchPhrase(), QString::fromUtf8("Thế Tôn"));
+    QCOMPARE(w->session().searchPhrase(), QString::fromUtf8("Thế Tôn"));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(view).contains(QString::fromUtf8("(Bài mẫu số %1)").arg(first)), kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(markCount(view, QStringLiteral("rgb(0, 255, 0)")) >= 2, kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(markCount(view, QStringLiteral("yellow")) >= 1, kTimeout);
@@ -265,13 +303,13 @@ void TestSearchSutas::phraseMarkedInTheView() {
     QTRY_VERIFY_WITH_TIMEOUT(markCount(view, QStringLiteral("rgb(0, 255, 0)")) >= 2, kTimeout);
 
     // Every page loaded while the phrase is active is marked; closing the window ends that.
-    QVERIFY(w->showSutta(2, 60));
+    QVERIFY(w->session().showSutta(2, 60));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(view).contains(QString::fromUtf8("(Bài mẫu số 60)")), kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(markCount(view, QStringLiteral("rgb(0, 255, 0)")) >= 2, kTimeout);
     f->close();
-    QVERIFY(w->searchPhrase().isEmpty());
+    QVERIFY(w->session().searchPhrase().isEmpty());
     QSignalSpy done(view, &HtmlView::documentComplete);
-    QVERIFY(w->showSutta(2, 61));
+    QVERIFY(w->session().showSutta(2, 61));
     QVERIFY(done.wait(kTimeout));
     QCOMPARE(markCount(view, QStringLiteral("rgb(0, 255, 0)")), 0);
 }
@@ -296,8 +334,8 @@ void TestSearchSutas::withoutDiacritics() {
     QCOMPARE(shownIdNics(f), idNics(written));
     // The sample and the marks keep the words as they are written.
     QVERIFY(f->mdSearchResult->rows()[0].hit.sampleText.startsWith(QString::fromUtf8("Đức Thế Tôn")));
-    QCOMPARE(w->searchPhrase(), QString::fromUtf8("Đức Thế Tôn"));
-    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->contentView()).contains(QLatin1String("data-htmlview-mark")), kTimeout);
+    QCOMPARE(w->session().searchPhrase(), QString::fromUtf8("Đức Thế Tôn"));
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).contains(QLatin1String("data-htmlview-mark")), kTimeout);
     f->close();
 }
 
@@ -340,7 +378,7 @@ void TestSearchSutas::citations() {
     QCOMPARE(rows[0].hit.idNic, idNic);
     QCOMPARE(f->mdSearchResult->index(0, SearchResultModel::ColSampleText).data().toString(), label);
     // It is the first row, so it is the sutta that opens.
-    QCOMPARE(w->currentCollection(), idNik);
+    QCOMPARE(w->session().collection(), idNik);
     QCOMPARE(currentIdNic(w), idNic);
     QCOMPARE(f->mdSearchResult->rowCount(), f->hitCount() + 1);
     f->close();
@@ -389,13 +427,13 @@ void TestSearchSutas::blankPhraseAndClear() {
     QVERIFY(f);
     search(f, QString::fromUtf8("Tỷ-kheo"));
     QVERIFY(f->mdSearchResult->rowCount() > 0);
-    QCOMPARE(w->searchPhrase(), QString::fromUtf8("Tỷ-kheo"));
+    QCOMPARE(w->session().searchPhrase(), QString::fromUtf8("Tỷ-kheo"));
 
     // Blanks alone: no search, the results close, the phrase is no longer marked.
     search(f, QStringLiteral("  \t "));
     QCOMPARE(f->mdSearchResult->rowCount(), 0);
     QVERIFY(!f->lbResult->isVisible());
-    QVERIFY(w->searchPhrase().isEmpty());
+    QVERIFY(w->session().searchPhrase().isEmpty());
 
     search(f, QString::fromUtf8("Tỷ-kheo"));
     QVERIFY(f->lbResult->isVisible());
@@ -403,7 +441,7 @@ void TestSearchSutas::blankPhraseAndClear() {
     QVERIFY(f->edSearchText->text().isEmpty());
     QCOMPARE(f->mdSearchResult->rowCount(), 0);
     QVERIFY(!f->lbResult->isVisible());
-    QVERIFY(w->searchPhrase().isEmpty());
+    QVERIFY(w->session().searchPhrase().isEmpty());
     f->close();
 }
 

@@ -71,11 +71,11 @@ void TestSuttaView::treeMovesPage() {
     QVERIFY(w);
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
     w->acMN->trigger();
-    QVERIFY(w->LocateSutta(40));
+    QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(waitForPage(done));
     QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 40)")), kTimeout);
-    QCOMPARE(w->shownSutta(), 40);
-    QCOMPARE(w->shownNikaya(), 2);
+    QCOMPARE(shownSutta(w), 40);
+    QCOMPARE(shownNikaya(w), 2);
 
     // The arrow keys in the tree move the page along.
     w->dbtSutas->setFocus();
@@ -122,13 +122,13 @@ void TestSuttaView::emptyPages() {
     QVERIFY(w);
     GlobalInterfaceLang = interfaceLang;
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(w->LocateSutta(idNic));
-    const Reader::TreeRow *row = w->currentTreeRow();
+    QVERIFY(w->treePane()->LocateSutta(idNic));
+    const Reader::TreeRow *row = w->treePane()->currentTreeRow();
     if (row->isNode()) {
         heading = interfaceLang == 1 ? row->nameEng : row->nameVie;
         QVERIFY(!heading.isEmpty());
-        QCOMPARE(w->shownSutta(), 0); // a chapter has no content row
-        QCOMPARE(w->shownNikaya(), 0);
+        QCOMPARE(shownSutta(w), 0); // a chapter has no content row
+        QCOMPARE(shownNikaya(w), 0);
     }
     QList<Scripture::PageLink> links;
     for (const int mode : offered)
@@ -174,7 +174,7 @@ void TestSuttaView::contentLanguage() {
     QCOMPARE(s.dm()->vLanguageSutta, 2);
     QCOMPARE(storedOption("LanguageSutta").toInt(), 2);
     QVERIFY(w->ebContent->html().contains("So I have heard"));
-    QVERIFY(w->nameColumnShown(Reader::NameVie)); // the tree's names stay as they were
+    QVERIFY(w->treePane()->nameColumnShown(Reader::NameVie)); // the tree's names stay as they were
     QTest::mouseClick(w->btnPali, Qt::LeftButton);
     QCOMPARE(storedOption("LanguageSutta").toInt(), 0);
     QVERIFY(w->ebContent->html().contains("Evaṃ me sutaṃ"));
@@ -223,21 +223,21 @@ void TestSuttaView::searchMarks() {
     s.dm()->vOpenSutta = 3;
     TfrmMain *w = s.openShown();
     QVERIFY(w);
-    w->vFindSuttaStr = QString::fromUtf8("THẾ TÔN");
+    w->session().setSearchPhrase(QString::fromUtf8("THẾ TÔN"));
     QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(w->LocateSutta(20));
+    QVERIFY(w->treePane()->LocateSutta(20));
     QVERIFY(waitForPage(done));
     const QString colour = s.dm()->ColorToHTMLColor(s.dm()->vHighlightColor);
     QTRY_COMPARE_WITH_TIMEOUT(documentHtml(w->ebContent).count(QLatin1String("data-htmlview-mark")), 3, kTimeout);
     QVERIFY(colour == QLatin1String("#ffff00"));
     QVERIFY(documentHtml(w->ebContent).contains(QLatin1String("rgb(255, 255, 0)")));
     // A page in another language is marked again; a phrase cleared marks nothing.
-    w->vFindSuttaStr = QStringLiteral("BHIKKH");
+    w->session().setSearchPhrase(QStringLiteral("BHIKKH"));
     QTest::mouseClick(w->btnPali, Qt::LeftButton);
     QVERIFY(waitForPage(done, 2));
     QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).count(QLatin1String("data-htmlview-mark")) >= 2, kTimeout);
-    w->vFindSuttaStr.clear();
-    QVERIFY(w->LocateSutta(21));
+    w->session().clearSearchPhrase();
+    QVERIFY(w->treePane()->LocateSutta(21));
     QVERIFY(waitForPage(done, 3));
     QVERIFY(!documentHtml(w->ebContent).contains(QLatin1String("data-htmlview-mark")));
 }
@@ -268,7 +268,7 @@ void TestSuttaView::links() {
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
     const QUrl url(target.replace(QLatin1Char('@'), w->ebContent->url().toString()));
-    w->FIsStartPage = startPage;
+    w->suttaPane()->FIsStartPage = startPage;
     bool cancel = false;
     emit w->ebContent->beforeNavigate(url, &cancel);
     QCOMPARE(cancel, cancelled);
@@ -303,9 +303,9 @@ void TestSuttaView::contextMenuAndKeys() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     const QPoint at = w->ebContent->mapToGlobal(QPoint(20, 20));
-    QVERIFY(!w->ebContentShowContextMenu(at, Qt::ControlModifier));
+    QVERIFY(!w->suttaPane()->showContextMenu(at, Qt::ControlModifier));
     QVERIFY(!w->ppContent->isVisible());
-    QVERIFY(w->ebContentShowContextMenu(at, Qt::NoModifier));
+    QVERIFY(w->suttaPane()->showContextMenu(at, Qt::NoModifier));
     QTRY_VERIFY(w->ppContent->isVisible());
     w->ppContent->hide();
 
@@ -336,13 +336,13 @@ void TestSuttaView::otherTranslationButton() {
     TfrmMain *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->btnOtherTranslate);
-    QVERIFY(w->LocateSutta(15)); // a sutta with a second translation
+    QVERIFY(w->treePane()->LocateSutta(15)); // a sutta with a second translation
     QVERIFY(w->acOtherTranslate->isVisible());
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
     QVERIFY(w->acOtherTranslate->isEnabled());
-    QVERIFY(w->LocateSutta(16));
+    QVERIFY(w->treePane()->LocateSutta(16));
     QTRY_VERIFY(!w->btnOtherTranslate->isVisible());
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
     QTest::mouseClick(w->btnEng, Qt::LeftButton); // only with Vietnamese content
     QTRY_VERIFY(!w->btnOtherTranslate->isVisible());
@@ -522,7 +522,7 @@ void TestSuttaView::composition() {
     QCOMPARE(w->splMain->sizes().first(), 320);
     QCOMPARE(w->dbtSutas->header()->isHidden(), true);
     // At the design size every control of the content row fits without an overflow menu.
-    QVERIFY(w->LocateSutta(15));
+    QVERIFY(w->treePane()->LocateSutta(15));
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
     for (QWidget *b : {static_cast<QWidget *>(w->btnEng), static_cast<QWidget *>(w->btnPali),
                        w->barContent->widgetForAction(w->acFindDialog), static_cast<QWidget *>(w->btnMarginWidth)})

@@ -1,4 +1,5 @@
 // The tree's statement texts, the start choices and the arrangement of the query rows as a tree.
+#include "app/SuttaContent.h"
 #include "reader/CollectionTreeModel.h"
 #include "reader/TreeQuery.h"
 

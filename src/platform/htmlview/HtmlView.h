@@ -130,7 +130,8 @@ signals:
     void refreshRequested(bool *cancel);
     // Emitted in place of the engine's own context menu.
     void contextMenuRequested(const QPoint &globalPos);
-    // A mouse button pressed on the page; pos in this widget's coordinates.
+    // A mouse button pressed on the page; pos in this widget's coordinates. The side buttons (Back, Forward) go
+    // only here: the engine never sees them.
     void mouseClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     // A double click on the page (it takes the place of the second press); pos in this widget's coordinates.
     void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);

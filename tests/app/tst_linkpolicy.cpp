@@ -1,5 +1,5 @@
 // Which links of a sutta page leave the program, stay in the view, or go nowhere.
-#include "reader/LinkPolicy.h"
+#include "app/LinkPolicy.h"
 
 #include <QtTest>
 

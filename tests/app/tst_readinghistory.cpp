@@ -1,7 +1,7 @@
 // Back and Forward through the suttas read in this run, and the place each sutta was left at, kept in the user
 // database across a reopen.
+#include "app/ReadingHistory.h"
 #include "firebird/Firebird.h"
-#include "reader/ReadingHistory.h"
 
 #include <QtTest>
 
