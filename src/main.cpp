@@ -1,6 +1,7 @@
 // Vethmora: start-up in a fixed order, then the event loop until the main window closes.
 #include "reader/Main.h"
 #include "Startup.h"
+#include "Version.h"
 #include "app/Modules.h"
 #include "app/SingleInstance.h"
 #include "firebird/Firebird.h"
@@ -38,7 +39,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vethmora"));
     QApplication::setOrganizationName(QStringLiteral("Tressilo"));
-    QApplication::setApplicationVersion(QStringLiteral("2.2"));
+    QApplication::setApplicationVersion(QStringLiteral(VETHMORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vethmora.svg")));
     QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))

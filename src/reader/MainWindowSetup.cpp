@@ -6,6 +6,7 @@
 #include "SuttaViewPane.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
+#include "Version.h"
 #include "app/Modules.h"
 #include "app/WidgetHelpers.h"
 #include "app/dmNikaya.h"
@@ -128,7 +129,7 @@ const QString kTrayHint = QStringLiteral("Vethmora Study");
 TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     Q_INIT_RESOURCE(icons); // the resources live in a static library
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Vethmora 2.2"));
+    setWindowTitle(QStringLiteral("Vethmora " VETHMORA_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vethmora.svg")));
     setMinimumSize(800, 600);
     resize(1006, 730);

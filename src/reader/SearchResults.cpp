@@ -3,24 +3,10 @@
 #include "scripture/Scripture.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
 const QColor kCollectionColor(0x80, 0x80, 0x80);
-
-// Draws a cell as usual, then the vertical line at its right edge: the grid shows no horizontal lines.
-class VerticalLinesDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -118,29 +104,15 @@ QString SearchResultModel::collectionName(int idNik) const {
 // ---------------------------------------------------------------------------------------------
 // The grid
 
-SearchResultGrid::SearchResultGrid(QWidget *parent) : QTableView(parent) {
+SearchResultGrid::SearchResultGrid(QWidget *parent) : EmptyTextTableView(parent) {
     setShowGrid(false);
     setItemDelegate(new VerticalLinesDelegate(this));
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
 }
 
-void SearchResultGrid::setEmptyText(const QString &text) {
-    m_emptyText = text;
-    viewport()->update();
-}
-
-void SearchResultGrid::paintEvent(QPaintEvent *event) {
-    QTableView::paintEvent(event);
-    if (model() && model()->rowCount() > 0)
-        return;
-    QPainter p(viewport());
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
-}
-
 void SearchResultGrid::resizeEvent(QResizeEvent *event) {
-    QTableView::resizeEvent(event);
+    EmptyTextTableView::resizeEvent(event);
     fitColumns();
 }
 

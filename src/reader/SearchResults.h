@@ -1,6 +1,7 @@
 #pragma once
 // The search window's results: the rows of a search (hits, and the sutta a citation names) as a table model, and
 // the grid that shows them.
+#include "app/SharedWidgets.h"
 #include "scripture/SuttaSearch.h"
 
 #include <QAbstractTableModel>
@@ -45,21 +46,17 @@ private:
 
 // The grid: vertical lines only, its columns sharing the width in their designed proportions, and a text of
 // its own when it has no rows.
-class SearchResultGrid : public QTableView {
+class SearchResultGrid : public EmptyTextTableView {
     Q_OBJECT
 public:
     explicit SearchResultGrid(QWidget *parent = nullptr);
-    void setEmptyText(const QString &text);
-    QString emptyText() const { return m_emptyText; }
     // The designed widths of the visible columns; the grid keeps their proportion as it is resized.
     void setColumnWeights(const QList<int> &weights) { m_weights = weights; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitColumns();
-    QString m_emptyText;
     QList<int> m_weights;
 };

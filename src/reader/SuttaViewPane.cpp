@@ -1,5 +1,7 @@
 #include "SuttaViewPane.h"
 
+#include "app/SharedWidgets.h"
+
 #include "app/Dialogs.h"
 #include "app/GlobalUnit.h"
 #include "app/LinkPolicy.h"
@@ -128,18 +130,8 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, ReadingSession &session, 
     m_languageActions[1]->setChecked(true);
     layout->addWidget(barContent);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnlContent"));
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF2, 0xF3, 0xF4));
-    panel->setPalette(pal);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(2, 2, 2, 2);
-    ebContent = new HtmlView(panel);
-    ebContent->setObjectName(QStringLiteral("ebContent"));
-    panelLayout->addWidget(ebContent);
-    layout->addWidget(panel, 1);
+    ebContent = createFramedPageView(this, QStringLiteral("pnlContent"), QStringLiteral("ebContent"));
+    layout->addWidget(ebContent->parentWidget(), 1);
     createContent(commands);
     connectView();
 }
