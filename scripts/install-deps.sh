@@ -7,7 +7,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-svg-dev qt6-pdf-dev qt6-l10n-tools
     libqt6svg6 libqt6webenginecore6-bin libgl-dev
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
-    xvfb xauth x11-utils imagemagick
+    xvfb xauth x11-utils imagemagick openbox xdotool
     fonts-dejavu-core breeze-icon-theme
     zlib1g-dev libmd4c-dev libmd4c-html0-dev clang-format
 )
