@@ -5,12 +5,12 @@
 //  - the look-up of inflected Pali forms from a Pali sutta.
 // Prints milliseconds (median and range over the runs); "db" is the time spent in the database.
 #include "Startup.h"
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Modules.h"
 #include "common/Fixtures.h"
-#include "dictionary/Dictionary.h"
-#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryDatabase.h"
+#include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
@@ -53,7 +53,7 @@ double ms(const QElapsedTimer &t) {
 }
 
 // The largest pair of the database.
-int largestPair(TfrmDictionaryDM *dm, int *count) {
+int largestPair(DictionaryDatabase *dm, int *count) {
     Fb::Statement st(dm->dbDictionary, dm->trDictionary);
     st.prepare(
         QStringLiteral("select first 1 DICT_TYPE, count(*) N from DICT_WORDS group by DICT_TYPE order by 2 desc"));
@@ -73,7 +73,7 @@ struct Timing {
 };
 
 // One re-read as the typing delay runs it, until the entry view has the page.
-Timing reread(TfrmDictionary *w) {
+Timing reread(DictionaryWindow *w) {
     QSignalSpy done(w->ebContentWord, &HtmlView::loadFinished);
     QElapsedTimer t;
     t.start();
@@ -107,7 +107,7 @@ int main(int argc, char **argv) {
     QObject owner;
     if (!Startup::createDataModules(&owner, dir + QLatin1Char('/')))
         return 1;
-    TfrmDictionaryDM *dm = Modules::dictionaryDM();
+    DictionaryDatabase *dm = Modules::dictionaryDatabase();
     if (!dm || !dm->vIsOKDictionary)
         return 1;
     int count = 0;
@@ -117,7 +117,7 @@ int main(int argc, char **argv) {
     GlobalMultiDict = false;
     GlobalLastWord.clear();
     GlobalDictType = pair;
-    auto *w = new TfrmDictionary;
+    auto *w = new DictionaryWindow;
     w->resize(800, 600);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
@@ -194,7 +194,7 @@ int main(int argc, char **argv) {
             GlobalLastWord = onLast ? lastWord : QString();
             QElapsedTimer t;
             t.start();
-            auto *again = new TfrmDictionary;
+            auto *again = new DictionaryWindow;
             (onLast ? reopen : fresh).ms << ms(t);
             if (onLast)
                 positioned = again->currentWord();

@@ -5,19 +5,19 @@
 //    a change of the collection filter, and the same list query at the dataset alone.
 // Prints milliseconds (median and range over the runs).
 #include "Startup.h"
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Modules.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
 #include "notes/Favourites.h"
-#include "notes/FocusHighlight.h"
-#include "notes/FocusList.h"
+#include "notes/HighlightList.h"
 #include "notes/HighlightPage.h"
-#include "notes/dmClients.h"
-#include "reader/Main.h"
+#include "notes/HighlightsWindow.h"
+#include "notes/NotesDatabase.h"
+#include "reader/MainWindow.h"
 #include "reader/ReaderData.h"
 #include "reader/TreeQuery.h"
 
@@ -57,15 +57,15 @@ void print(const QString &line) {
 }
 
 // Marks every 17th sutta a favourite, so the markers have something to find.
-void markSomeFavourites(TfrmClientsDM *c) {
+void markSomeFavourites(NotesDatabase *c) {
     Fb::executeImmediate(c->dbClientNikaya, c->trClientNikaya,
                          QStringLiteral("update SUTTA_LIST set FAVOURITE_SUT = 1 where mod(NIC_SUT, 17) = 0"));
     c->trClientNikaya.commitRetaining();
 }
 
 void benchTree(const QString &label) {
-    TfrmNikayaDM *dm = Modules::nikayaDM();
-    TfrmClientsDM *c = Modules::clientsDM();
+    ScriptureDatabase *dm = Modules::scriptureDatabase();
+    NotesDatabase *c = Modules::notesDatabase();
     markSomeFavourites(c);
     const QString sql = Reader::designedTreeSql();
     const int sn = 4;
@@ -105,8 +105,8 @@ void benchTree(const QString &label) {
 
     // The whole collection command of the main window: tree with markers, first page handed to the view.
     dm->vOpenSutta = 3;
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return;
@@ -121,7 +121,7 @@ void benchTree(const QString &label) {
 }
 
 // 10,000 highlights over the sample suttas, each with a passage of about 2 KB.
-void generateHighlights(TfrmClientsDM *c, int count) {
+void generateHighlights(NotesDatabase *c, int count) {
     QList<QPair<int, int>> suttas;
     {
         Fb::Statement st(c->dbClientNikaya, c->trClientNikaya);
@@ -144,7 +144,7 @@ void generateHighlights(TfrmClientsDM *c, int count) {
             passage += QStringLiteral("<p>Như vầy tôi nghe, về %1 và %2, đoạn %3.%4</p>\n").arg(w1, w2).arg(i).arg(p);
         insert.setParam(QStringLiteral("ID"), i);
         insert.setParam(QStringLiteral("T"), QStringLiteral("Đoạn %1 về %2").arg(i).arg(w1));
-        insert.setParam(QStringLiteral("X"), Notes::focusPageBytes(Notes::buildFocusPage(passage)));
+        insert.setParam(QStringLiteral("X"), Notes::highlightPageBytes(Notes::buildHighlightPage(passage)));
         insert.setParam(QStringLiteral("P"), 1 + i % 4);
         insert.setParam(QStringLiteral("D"), QStringLiteral("Ghi chú số %1").arg(i));
         insert.setParam(QStringLiteral("NIK"), s.first);
@@ -157,17 +157,17 @@ void generateHighlights(TfrmClientsDM *c, int count) {
 }
 
 void benchBrowser() {
-    TfrmClientsDM *c = Modules::clientsDM();
+    NotesDatabase *c = Modules::notesDatabase();
     QElapsedTimer made;
     made.start();
     generateHighlights(c, 10000);
     print(QStringLiteral("browser: 10000 highlights written in %1 ms").arg(made.elapsed()));
 
-    Notes::FocusDataSet &ds = *c->qryFocus;
+    Notes::HighlightDataSet &ds = *c->highlights;
     Figures open, filtered;
     for (int i = 0; i < 11; ++i) {
         for (const QString &search : {QString(), QStringLiteral("giới")}) {
-            const Notes::FocusListQuery q = Notes::focusListQuery(c->vDefFocusSQL, 0, search);
+            const Notes::HighlightListQuery q = Notes::highlightListQuery(c->vDefFocusSQL, 0, search);
             QElapsedTimer t;
             t.start();
             ds.close();
@@ -185,12 +185,12 @@ void benchBrowser() {
     ds.close();
 
     Figures show, key, filter;
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &main = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &main = *window;
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer t;
         t.start();
-        auto *b = new TfrmFocusHighlight(*c, main.session(), &main);
+        auto *b = new HighlightsWindow(*c, main.session(), &main);
         b->setObjectName(QStringLiteral("frmFocusHighlight"));
         b->show();
         show.add(t); // the first show runs the list query and shows the first passage
@@ -217,7 +217,7 @@ void run(const QString &dir, const QString &label, bool browser) {
         print(label + QStringLiteral(": the scripture database did not open"));
         return;
     }
-    if (!Modules::clientsDM()->vIsOKClients) {
+    if (!Modules::notesDatabase()->vIsOKClients) {
         print(label + QStringLiteral(": the user database did not open"));
     } else {
         benchTree(label);

@@ -6,13 +6,13 @@
 #include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
-#include "notes/dmClients.h"
+#include "notes/NotesDatabase.h"
 #include "reader/CollectionTreePane.h"
-#include "reader/Main.h"
+#include "reader/MainWindow.h"
 #include "reader/ReaderData.h"
 #include "reader/TreeQuery.h"
 
@@ -53,7 +53,7 @@ void print(const QString &line) {
 
 // The favourites lookup as the tree will run it: one user-database query per row.
 Reader::CalcFieldsHook favouritesLookup() {
-    TfrmClientsDM *c = Modules::clientsDM();
+    NotesDatabase *c = Modules::notesDatabase();
     if (!c || !c->vIsOKClients)
         return {};
     return [c](Reader::TreeRow &r) {
@@ -79,7 +79,7 @@ struct Largest {
     int language = 1; // content language of that sutta's largest text: 1 Vietnamese, 2 English
 };
 
-Largest findLargest(TfrmNikayaDM *dm) {
+Largest findLargest(ScriptureDatabase *dm) {
     Largest l;
     Fb::Statement st(dm->dbNikaya, dm->trNikaya);
     st.prepare(QStringLiteral("select ID_NIK, count(*) C from NIKAYA_CONTENT group by ID_NIK order by 2 desc"));
@@ -107,7 +107,7 @@ Largest findLargest(TfrmNikayaDM *dm) {
     return l;
 }
 
-void benchTree(TfrmNikayaDM *dm, int nikaya, const QString &label) {
+void benchTree(ScriptureDatabase *dm, int nikaya, const QString &label) {
     const QString sql = Reader::designedTreeSql();
     for (int withMarkers = 0; withMarkers < 2; ++withMarkers) {
         const Reader::CalcFieldsHook hook = withMarkers ? favouritesLookup() : Reader::CalcFieldsHook();
@@ -137,11 +137,11 @@ bool waitDone(QSignalSpy &done) {
     return !done.isEmpty() || done.wait(20000);
 }
 
-void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
+void benchWindow(ScriptureDatabase *dm, const Largest &l, const QString &label) {
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = l.language;
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.treePane()->qryTreeSutasCalcFields = favouritesLookup();
     w.resize(1440, 900);
     w.show();
@@ -166,7 +166,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
             other = r.idNic;
             break;
         }
-    QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w.suttaView, &HtmlView::documentComplete);
     Figures change;
     for (int i = 0; i < 11; ++i) {
         w.treePane()->LocateSutta(other);
@@ -188,7 +188,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
               .arg(change.text())
               .arg(l.language == 2 ? QStringLiteral("English") : QStringLiteral("Vietnamese")));
     // The same bytes straight into the view, and small pages, to tell the view's share from ours.
-    const QByteArray big = w.ebContent->html();
+    const QByteArray big = w.suttaView->html();
     int other2 = 0;
     for (const Reader::TreeRow &r : rows)
         if (!r.isNode() && r.idNic != l.idNic && r.idNic != other) {
@@ -200,7 +200,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
         done.clear();
         QElapsedTimer t;
         t.start();
-        w.ebContent->loadHtml(big);
+        w.suttaView->loadHtml(big);
         waitDone(done);
         direct.add(t);
         done.clear();
@@ -216,7 +216,7 @@ void benchWindow(TfrmNikayaDM *dm, const Largest &l, const QString &label) {
 
 // The Pali beside its translation: the row with the largest Pali page, from row change to document complete,
 // and the pairing alone.
-void benchParallel(TfrmNikayaDM *dm, const QString &label) {
+void benchParallel(ScriptureDatabase *dm, const QString &label) {
     int nikaya = 0, idNic = 0, bytes = 0;
     {
         Fb::Statement st(dm->dbNikaya, dm->trNikaya);
@@ -249,13 +249,13 @@ void benchParallel(TfrmNikayaDM *dm, const QString &label) {
 
     dm->vOpenSutta = 3;
     dm->vLanguageSutta = Reader::kParallel;
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.resize(1440, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))
         return;
-    QSignalSpy done(w.ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w.suttaView, &HtmlView::documentComplete);
     if (!w.session().showSutta(nikaya, idNic))
         return;
     waitDone(done);
@@ -290,7 +290,7 @@ void run(const QString &dir, const QString &label) {
         print(label + QStringLiteral(": the scripture database did not open"));
         return;
     }
-    TfrmNikayaDM *dm = Modules::nikayaDM();
+    ScriptureDatabase *dm = Modules::scriptureDatabase();
     const Largest l = findLargest(dm);
     print(QStringLiteral("%1: largest collection %2 (%3 suttas)").arg(label).arg(l.nikaya).arg(l.suttas));
     benchTree(dm, l.nikaya, label);

@@ -7,7 +7,7 @@
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "htmlview/HtmlView.h"
-#include "reader/Main.h"
+#include "reader/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 #include "Startup.h"
 
-#include "app/DMInterface.h"
+#include "app/AppContext.h"
+#include "app/Appearance.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Modules.h"
 #include "app/ReadingSession.h"
+#include "app/ScriptureDatabase.h"
 #include "app/ToolWindows.h"
-#include "app/dmNikaya.h"
-#include "dictionary/DictionaryDM.h"
-#include "notes/dmClients.h"
-#include "reader/Main.h"
+#include "dictionary/DictionaryDatabase.h"
+#include "notes/NotesDatabase.h"
+#include "reader/MainWindow.h"
 
 namespace Startup {
 
@@ -18,19 +18,20 @@ ReadingSession *g_session = nullptr;
 } // namespace
 
 bool createDataModules(QObject *owner, const QString &appPath) {
-    auto *look = new TInterfaceDM(owner);
-    Modules::setInterfaceDM(look);
-    auto *nikaya = new TfrmNikayaDM(owner, appPath);
+    auto *look = new Appearance(owner);
+    Modules::setAppearance(look);
+    auto *nikaya = new ScriptureDatabase(owner, appPath);
     nikaya->systemPalette = look->systemPalette;
-    Modules::setNikayaDM(nikaya);
+    Modules::setScriptureDatabase(nikaya);
     if (!nikaya->vIsOKNikaya) {
         // The options are still unread here, so the message is in the built-in language.
-        Dialogs::plainMessage(nikaya->heldByAnotherCopy ? TfrmNikayaDM::heldByAnotherCopyMessage(GlobalInterfaceLang)
-                                                        : TfrmNikayaDM::connectionMessage(GlobalInterfaceLang));
+        Dialogs::plainMessage(nikaya->heldByAnotherCopy
+                                  ? ScriptureDatabase::heldByAnotherCopyMessage(GlobalInterfaceLang)
+                                  : ScriptureDatabase::connectionMessage(GlobalInterfaceLang));
         return false; // nothing after this may use the closed scripture database
     }
     // Both rely on GlobalAppPath and the options read just above.
-    auto *clients = new TfrmClientsDM(owner);
+    auto *clients = new NotesDatabase(owner);
     // A highlight is deleted only when the user answers Yes to the deletion question.
     clients->confirmDelete = [] {
         try {
@@ -40,8 +41,8 @@ bool createDataModules(QObject *owner, const QString &appPath) {
             return false;
         }
     };
-    Modules::setClientsDM(clients);
-    Modules::setDictionaryDM(new TfrmDictionaryDM(owner));
+    Modules::setNotesDatabase(clients);
+    Modules::setDictionaryDatabase(new DictionaryDatabase(owner));
     // Reading positions are kept in the user database when it opened.
     g_session = new ReadingSession(*nikaya, clients->vIsOKClients ? &clients->dbClientNikaya : nullptr, owner);
     return true;
@@ -50,22 +51,22 @@ bool createDataModules(QObject *owner, const QString &appPath) {
 void destroyDataModules() {
     delete g_session;
     g_session = nullptr;
-    delete Modules::dictionaryDM();
-    Modules::setDictionaryDM(nullptr);
-    delete Modules::clientsDM();
-    Modules::setClientsDM(nullptr);
-    delete Modules::nikayaDM();
-    Modules::setNikayaDM(nullptr);
-    delete Modules::interfaceDM();
-    Modules::setInterfaceDM(nullptr);
+    delete Modules::dictionaryDatabase();
+    Modules::setDictionaryDatabase(nullptr);
+    delete Modules::notesDatabase();
+    Modules::setNotesDatabase(nullptr);
+    delete Modules::scriptureDatabase();
+    Modules::setScriptureDatabase(nullptr);
+    delete Modules::appearance();
+    Modules::setAppearance(nullptr);
 }
 
 ReadingSession *readingSession() {
     return g_session;
 }
 
-TfrmMain *createMainWindow(QWidget *parent) {
-    auto *main = new TfrmMain(*g_session, parent);
+MainWindow *createMainWindow(QWidget *parent) {
+    auto *main = new MainWindow(*g_session, parent);
     new ToolWindows(*main, *g_session); // the main window's child
     return main;
 }

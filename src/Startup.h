@@ -5,7 +5,7 @@
 class QObject;
 class QWidget;
 class ReadingSession;
-class TfrmMain;
+class MainWindow;
 
 namespace Startup {
 
@@ -21,6 +21,6 @@ void destroyDataModules();
 ReadingSession *readingSession();
 
 // The main window over the reading session, its tool windows wired to its commands. The caller owns it.
-TfrmMain *createMainWindow(QWidget *parent = nullptr);
+MainWindow *createMainWindow(QWidget *parent = nullptr);
 
 } // namespace Startup

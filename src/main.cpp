@@ -1,5 +1,4 @@
 // Vethmora: start-up in a fixed order, then the event loop until the main window closes.
-#include "reader/Main.h"
 #include "Startup.h"
 #include "Version.h"
 #include "app/Modules.h"
@@ -7,6 +6,7 @@
 #include "firebird/Firebird.h"
 #include "firebird/ProcessGuard.h"
 #include "htmlview/HtmlView.h"
+#include "reader/MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -60,7 +60,7 @@ int main(int argc, char *argv[]) {
     Fb::guardExitWhileAttached();
     Fb::reinstallTerminationHandlers();
     auto *mainForm = Startup::createMainWindow();
-    QObject::connect(&instance, &SingleInstance::activationRequested, mainForm, &TfrmMain::bringToFront);
+    QObject::connect(&instance, &SingleInstance::activationRequested, mainForm, &MainWindow::bringToFront);
     // Without a window manager "maximised" means nothing; the screen's size is the same thing there.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         mainForm->setGeometry(screen->availableGeometry());

@@ -1,6 +1,6 @@
 #include "DbConnection.h"
 
-#include "GlobalUnit.h"
+#include "AppContext.h"
 #include "SettingsStore.h"
 
 namespace DbConnection {

@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "GlobalUnit.h"
+#include "AppContext.h"
 
 namespace Dialogs {
 

@@ -1,6 +1,6 @@
 #include "InterfaceFont.h"
 
-#include "GlobalUnit.h"
+#include "AppContext.h"
 #include "skins/Skins.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "InterfaceLanguage.h"
 
-#include "GlobalUnit.h"
+#include "AppContext.h"
 #include "SettingsStore.h"
 #include "localization/Localization.h"
 

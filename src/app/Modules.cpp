@@ -1,37 +1,37 @@
 #include "Modules.h"
 
 namespace {
-TInterfaceDM *g_interface = nullptr;
-TfrmNikayaDM *g_nikaya = nullptr;
-TfrmClientsDM *g_clients = nullptr;
-TfrmDictionaryDM *g_dictionary = nullptr;
+Appearance *g_interface = nullptr;
+ScriptureDatabase *g_nikaya = nullptr;
+NotesDatabase *g_clients = nullptr;
+DictionaryDatabase *g_dictionary = nullptr;
 } // namespace
 
 namespace Modules {
 
-TInterfaceDM *interfaceDM() {
+Appearance *appearance() {
     return g_interface;
 }
-TfrmNikayaDM *nikayaDM() {
+ScriptureDatabase *scriptureDatabase() {
     return g_nikaya;
 }
-TfrmClientsDM *clientsDM() {
+NotesDatabase *notesDatabase() {
     return g_clients;
 }
-TfrmDictionaryDM *dictionaryDM() {
+DictionaryDatabase *dictionaryDatabase() {
     return g_dictionary;
 }
 
-void setInterfaceDM(TInterfaceDM *m) {
+void setAppearance(Appearance *m) {
     g_interface = m;
 }
-void setNikayaDM(TfrmNikayaDM *m) {
+void setScriptureDatabase(ScriptureDatabase *m) {
     g_nikaya = m;
 }
-void setClientsDM(TfrmClientsDM *m) {
+void setNotesDatabase(NotesDatabase *m) {
     g_clients = m;
 }
-void setDictionaryDM(TfrmDictionaryDM *m) {
+void setDictionaryDatabase(DictionaryDatabase *m) {
     g_dictionary = m;
 }
 

@@ -2,21 +2,21 @@
 // The long-lived modules, created once in a fixed order by the entry point and reachable from every
 // window for the life of the program.
 
-class TInterfaceDM;
-class TfrmNikayaDM;
-class TfrmClientsDM;
-class TfrmDictionaryDM;
+class Appearance;
+class ScriptureDatabase;
+class NotesDatabase;
+class DictionaryDatabase;
 
 namespace Modules {
 
-TInterfaceDM *interfaceDM();
-TfrmNikayaDM *nikayaDM();
-TfrmClientsDM *clientsDM();
-TfrmDictionaryDM *dictionaryDM();
+Appearance *appearance();
+ScriptureDatabase *scriptureDatabase();
+NotesDatabase *notesDatabase();
+DictionaryDatabase *dictionaryDatabase();
 
-void setInterfaceDM(TInterfaceDM *m);
-void setNikayaDM(TfrmNikayaDM *m);
-void setClientsDM(TfrmClientsDM *m);
-void setDictionaryDM(TfrmDictionaryDM *m);
+void setAppearance(Appearance *m);
+void setScriptureDatabase(ScriptureDatabase *m);
+void setNotesDatabase(NotesDatabase *m);
+void setDictionaryDatabase(DictionaryDatabase *m);
 
 } // namespace Modules

@@ -1,13 +1,13 @@
 #include "ReadingSession.h"
 
 #include "Logging.h"
+#include "ScriptureDatabase.h"
 #include "SettingsStore.h"
-#include "dmNikaya.h"
 #include "firebird/Firebird.h"
 #include "registry/Registry.h"
 #include "scripture/Scripture.h"
 
-ReadingSession::ReadingSession(TfrmNikayaDM &scripture, Fb::Database *userDatabase, QObject *parent)
+ReadingSession::ReadingSession(ScriptureDatabase &scripture, Fb::Database *userDatabase, QObject *parent)
     : QObject(parent), m_scripture(scripture), m_userDatabase(userDatabase) {}
 
 ReadingSession::~ReadingSession() = default;

@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class TfrmNikayaDM;
+class ScriptureDatabase;
 
 namespace Fb {
 class Database;
@@ -60,7 +60,7 @@ public:
 
     // scripture: its connection and the content-language option. userDatabase: where reading positions are
     // kept; null when the user database is not open (places are then not kept).
-    ReadingSession(TfrmNikayaDM &scripture, Fb::Database *userDatabase, QObject *parent = nullptr);
+    ReadingSession(ScriptureDatabase &scripture, Fb::Database *userDatabase, QObject *parent = nullptr);
     ~ReadingSession() override;
 
     // The collection shown (1..5; 0 before the first; a stored code outside 1..5 shows nothing).
@@ -125,7 +125,7 @@ private:
     std::optional<Reader::ContentRow> fetch(int idNic);
     Reader::ReadingPositions *positions();
 
-    TfrmNikayaDM &m_scripture;
+    ScriptureDatabase &m_scripture;
     Fb::Database *m_userDatabase;
     bool m_started = false; // a row has been shown
     int m_collection = 0;

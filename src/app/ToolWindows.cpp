@@ -1,25 +1,25 @@
 #include "ToolWindows.h"
 
+#include "AppContext.h"
 #include "Dialogs.h"
-#include "GlobalUnit.h"
 #include "Logging.h"
 #include "Modules.h"
-#include "Options.h"
+#include "OptionsDialog.h"
 #include "ReadingSession.h"
-#include "about/About.h"
-#include "dhammapada/PhapCu.h"
-#include "dhammapada/PopupNikaya.h"
-#include "dictionary/Dictionary.h"
+#include "ScriptureDatabase.h"
+#include "about/AboutDialog.h"
+#include "dhammapada/DhammapadaWindow.h"
+#include "dhammapada/VersePopup.h"
 #include "dictionary/DictionaryLookup.h"
 #include "dictionary/DictionaryQueries.h"
-#include "dmNikaya.h"
+#include "dictionary/DictionaryWindow.h"
 #include "htmlview/HtmlView.h"
-#include "notes/FocusEdit.h"
-#include "notes/FocusHighlight.h"
-#include "notes/dmClients.h"
-#include "reader/Main.h"
-#include "reader/OtherTranslation.h"
-#include "reader/SearchSutas.h"
+#include "notes/HighlightDialog.h"
+#include "notes/HighlightsWindow.h"
+#include "notes/NotesDatabase.h"
+#include "reader/MainWindow.h"
+#include "reader/OtherTranslationWindow.h"
+#include "reader/SearchWindow.h"
 #include "reader/SuttaViewPane.h"
 
 #include <QAction>
@@ -31,13 +31,13 @@ namespace {
 const QString kClientsClosedVie = QStringLiteral("Hệ thống dữ liệu chưa sẵn sàng!");
 const QString kClientsClosedEng = QStringLiteral("Client database is not open!");
 
-TfrmNikayaDM &scripture() {
-    return *Modules::nikayaDM();
+ScriptureDatabase &scripture() {
+    return *Modules::scriptureDatabase();
 }
 
 // The user database, when it opened at start-up.
-TfrmClientsDM *openClients() {
-    TfrmClientsDM *c = Modules::clientsDM();
+NotesDatabase *openClients() {
+    NotesDatabase *c = Modules::notesDatabase();
     return c && c->vIsOKClients ? c : nullptr;
 }
 
@@ -52,12 +52,12 @@ template <class W> W *findWindow(const QString &name) {
 
 } // namespace
 
-ToolWindows::ToolWindows(TfrmMain &main, ReadingSession &session) : QObject(&main), m_main(main), m_session(session) {
+ToolWindows::ToolWindows(MainWindow &main, ReadingSession &session) : QObject(&main), m_main(main), m_session(session) {
     connect(main.acSearchSutas, &QAction::triggered, this, [this] { search(); });
     connect(main.acOrganization, &QAction::triggered, this, [this] { highlights(); });
     connect(main.acDictionary, &QAction::triggered, this, [this] { dictionary(); });
     connect(main.acGetWord, &QAction::triggered, this,
-            [this] { lookUp(Dictionary::trimControls(m_main.ebContent->selectedText())); });
+            [this] { lookUp(Dictionary::trimControls(m_main.suttaView->selectedText())); });
     connect(main.suttaPane(), &SuttaViewPane::lookUpRequested, this, &ToolWindows::lookUpAt);
     connect(main.acOtherTranslate, &QAction::triggered, this, [this] { otherTranslation(); });
     connect(main.acFocusHighlight, &QAction::triggered, this, &ToolWindows::captureHighlight);
@@ -79,11 +79,11 @@ void ToolWindows::present(QWidget *window) {
     window->activateWindow();
 }
 
-TfrmSearchSutas *ToolWindows::search() {
-    TfrmSearchSutas *window = findWindow<TfrmSearchSutas>(QStringLiteral("frmSearchSutas"));
+SearchWindow *ToolWindows::search() {
+    SearchWindow *window = findWindow<SearchWindow>(QStringLiteral("frmSearchSutas"));
     if (!window) {
         try {
-            window = new TfrmSearchSutas(m_session, scripture().dbNikaya, scripture().trNikaya, &m_main);
+            window = new SearchWindow(m_session, scripture().dbNikaya, scripture().trNikaya, &m_main);
         } catch (const std::exception &e) {
             qCWarning(lcUi) << "The search window could not be opened:" << e.what();
             return nullptr;
@@ -93,16 +93,16 @@ TfrmSearchSutas *ToolWindows::search() {
     return window;
 }
 
-TfrmFocusHighlight *ToolWindows::highlights() {
-    TfrmClientsDM *clients = openClients();
+HighlightsWindow *ToolWindows::highlights() {
+    NotesDatabase *clients = openClients();
     if (!clients) {
         Dialogs::plainMessage(trText(kClientsClosedVie, kClientsClosedEng));
         return nullptr;
     }
-    auto *window = findWindow<TfrmFocusHighlight>(QStringLiteral("frmFocusHighlight"));
+    auto *window = findWindow<HighlightsWindow>(QStringLiteral("frmFocusHighlight"));
     if (!window) {
         try {
-            window = new TfrmFocusHighlight(*clients, m_session, &m_main);
+            window = new HighlightsWindow(*clients, m_session, &m_main);
         } catch (const std::exception &e) {
             qCWarning(lcUi) << "The highlights window could not be opened:" << e.what();
             return nullptr;
@@ -112,9 +112,9 @@ TfrmFocusHighlight *ToolWindows::highlights() {
     return window;
 }
 
-TfrmDictionary *ToolWindows::dictionary() {
+DictionaryWindow *ToolWindows::dictionary() {
     DictionaryLookup::acDictionaryExecute(&m_main);
-    TfrmDictionary *window = DictionaryLookup::findDictionaryWindow();
+    DictionaryWindow *window = DictionaryLookup::findDictionaryWindow();
     present(window);
     return window;
 }
@@ -129,14 +129,14 @@ void ToolWindows::lookUpAt(const QPoint &pos) {
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<ToolWindows> self(this);
-    m_main.ebContent->wordAt(pos, [self](const QString &word) {
+    m_main.suttaView->wordAt(pos, [self](const QString &word) {
         QGuiApplication::restoreOverrideCursor();
         if (self)
             self->lookUp(DictionaryLookup::wordFromView(word));
     });
 }
 
-TfrmOtherTranslation *ToolWindows::otherTranslation() {
+OtherTranslationWindow *ToolWindows::otherTranslation() {
     const Reader::ContentRow &sutta = m_session.content();
     if (!sutta.valid)
         return nullptr;
@@ -144,8 +144,8 @@ TfrmOtherTranslation *ToolWindows::otherTranslation() {
     settings.backgroundHtml = scripture().ColorToHTMLColor(scripture().vBgColor);
     settings.fontName = GlobalFontName;
     settings.marginWidth = scripture().vMarginWidth;
-    TfrmOtherTranslation *window =
-        TfrmOtherTranslation::open(&m_main, sutta.idNic, sutta.nameVie, sutta.contentVieOther, settings, m_lastOther);
+    OtherTranslationWindow *window =
+        OtherTranslationWindow::open(&m_main, sutta.idNic, sutta.nameVie, sutta.contentVieOther, settings, m_lastOther);
     if (!window)
         return nullptr;
     window->openExternalUrl = m_main.openExternalUrl;
@@ -155,16 +155,16 @@ TfrmOtherTranslation *ToolWindows::otherTranslation() {
 }
 
 void ToolWindows::captureHighlight() {
-    TfrmClientsDM *clients = openClients();
+    NotesDatabase *clients = openClients();
     if (!clients)
         return;
     QUrl pageUrl;
     const Reader::ContentRow sutta = m_main.suttaPane()->pageContent(&pageUrl);
-    TfrmFocusEdit::Capture(*clients, sutta, pageUrl, *m_main.ebContent, &m_main);
+    HighlightDialog::Capture(*clients, sutta, pageUrl, *m_main.suttaView, &m_main);
 }
 
 void ToolWindows::dhammapada() {
-    auto *phapCu = new TfrmPhapCu(scripture().dbNikaya, scripture().trNikaya, &m_main);
+    auto *phapCu = new DhammapadaWindow(scripture().dbNikaya, scripture().trNikaya, &m_main);
     phapCu->setAttribute(Qt::WA_DeleteOnClose);
     phapCu->setWindowModality(Qt::ApplicationModal);
     phapCu->show();
@@ -175,13 +175,13 @@ void ToolWindows::versePopup() {
 }
 
 void ToolWindows::options() {
-    TfrmOptions dialog(scripture(), &m_main);
+    OptionsDialog dialog(scripture(), &m_main);
     if (dialog.exec() == QDialog::Accepted)
         m_main.ApplyOptions();
 }
 
 void ToolWindows::about() {
-    TfrmGioithieu dialog(&m_main);
+    AboutDialog dialog(&m_main);
     dialog.openExternalUrl = m_main.openExternalUrl;
     dialog.exec();
 }

@@ -11,25 +11,25 @@
 class QPoint;
 class QWidget;
 class ReadingSession;
-class TfrmDictionary;
-class TfrmFocusHighlight;
-class TfrmMain;
-class TfrmOtherTranslation;
-class TfrmSearchSutas;
+class DictionaryWindow;
+class HighlightsWindow;
+class MainWindow;
+class OtherTranslationWindow;
+class SearchWindow;
 
 class ToolWindows : public QObject {
     Q_OBJECT
 public:
     // Lives as long as the main window, as its child.
-    ToolWindows(TfrmMain &main, ReadingSession &session);
+    ToolWindows(MainWindow &main, ReadingSession &session);
 
     // The windows of the commands; null when a window could not be made (that is not reported), or, for the
     // highlights browser, when the user database is not open (that is).
-    TfrmSearchSutas *search();
-    TfrmFocusHighlight *highlights();
-    TfrmDictionary *dictionary();
+    SearchWindow *search();
+    HighlightsWindow *highlights();
+    DictionaryWindow *dictionary();
     // The second translation of the sutta shown; a new one opens beside the one opened before.
-    TfrmOtherTranslation *otherTranslation();
+    OtherTranslationWindow *otherTranslation();
     // Looks a word up in the pair of the content language shown.
     void lookUp(const QString &word);
     void captureHighlight();
@@ -44,7 +44,7 @@ public:
 private:
     void lookUpAt(const QPoint &pos);
 
-    TfrmMain &m_main;
+    MainWindow &m_main;
     ReadingSession &m_session;
-    QPointer<TfrmOtherTranslation> m_lastOther;
+    QPointer<OtherTranslationWindow> m_lastOther;
 };

@@ -1,9 +1,9 @@
 // The Dhammapada window's list: the chapters in a grid with a navigator, and the verses of the current chapter as
 // cards beside it.
-#include "PhapCu.h"
+#include "DhammapadaWindow.h"
 
 #include "VerseLabels.h"
-#include "app/DMInterface.h"
+#include "app/Appearance.h"
 #include "app/Modules.h"
 #include "app/SharedWidgets.h"
 #include "app/WidgetHelpers.h"
@@ -28,24 +28,24 @@ using Dhammapada::Verse;
 namespace {
 
 QColor contentText() {
-    const TInterfaceDM *look = Modules::interfaceDM();
+    const Appearance *look = Modules::appearance();
     return look ? look->contentEvenText : QApplication::palette().color(QPalette::WindowText);
 }
 
 QColor contentBackground() {
-    const TInterfaceDM *look = Modules::interfaceDM();
+    const Appearance *look = Modules::appearance();
     return look ? look->contentEvenBackground : QApplication::palette().color(QPalette::Base);
 }
 
 QColor grayText() {
-    const TInterfaceDM *look = Modules::interfaceDM();
+    const Appearance *look = Modules::appearance();
     const QPalette palette = look ? look->systemPalette : QApplication::palette();
     return palette.color(QPalette::Disabled, QPalette::Text);
 }
 
 } // namespace
 
-void TfrmPhapCu::createList() {
+void DhammapadaWindow::createList() {
     tsAllSutta = new QWidget(pgPhapCu);
     tsAllSutta->setObjectName(QStringLiteral("tsAllSutta"));
     auto *layout = new QHBoxLayout(tsAllSutta);
@@ -178,7 +178,7 @@ void TfrmPhapCu::createList() {
     splPhapCu->setSizes({250, 631});
 }
 
-void TfrmPhapCu::LoadAllPhapCu() {
+void DhammapadaWindow::LoadAllPhapCu() {
     m_verses.clear();
     m_cardsChapter = -1;
     try {
@@ -208,18 +208,18 @@ void TfrmPhapCu::LoadAllPhapCu() {
     loadChapterVerses();
 }
 
-int TfrmPhapCu::currentChapter() const {
+int DhammapadaWindow::currentChapter() const {
     const QModelIndex current = gChapters->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void TfrmPhapCu::setCurrentChapter(int row) {
+void DhammapadaWindow::setCurrentChapter(int row) {
     if (row < 0 || row >= m_chapterModel->rowCount())
         return;
     gChapters->setCurrentIndex(m_chapterModel->index(row, ColNoChapter));
 }
 
-void TfrmPhapCu::loadChapterVerses() {
+void DhammapadaWindow::loadChapterVerses() {
     const int row = currentChapter();
     if (row == m_cardsChapter && row >= 0)
         return;
@@ -235,7 +235,7 @@ void TfrmPhapCu::loadChapterVerses() {
     fillCards();
 }
 
-void TfrmPhapCu::fillCards() {
+void DhammapadaWindow::fillCards() {
     auto *layout = static_cast<QVBoxLayout *>(m_cardPanel->layout());
     // The cards of the chapter before go; the stretch at the end stays.
     while (layout->count() > 1) {

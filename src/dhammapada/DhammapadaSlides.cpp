@@ -1,9 +1,9 @@
 // The Dhammapada window's slide show: one verse at a time, the Pali above its two translations, in the middle of
 // the page.
-#include "PhapCu.h"
+#include "DhammapadaWindow.h"
 
 #include "VerseLabels.h"
-#include "app/GlobalUnit.h"
+#include "app/AppContext.h"
 #include "firebird/Firebird.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ constexpr int kSlideMargin = 24;  // the slide show keeps this far from the wind
 
 } // namespace
 
-void TfrmPhapCu::createSlideShow() {
+void DhammapadaWindow::createSlideShow() {
     tsSlideShow = new QScrollArea(pgPhapCu);
     tsSlideShow->setObjectName(QStringLiteral("tsSlideShow"));
     tsSlideShow->setFrameShape(QFrame::NoFrame);
@@ -35,7 +35,7 @@ void TfrmPhapCu::createSlideShow() {
     lcPali = VerseLabels::make(m_slidePanel, "lcPali", Qt::AlignHCenter | Qt::AlignBottom);
     lcViet = VerseLabels::make(m_slidePanel, "lcViet", Qt::AlignRight | Qt::AlignTop);
     lcEnglish = VerseLabels::make(m_slidePanel, "lcEnglish", Qt::AlignLeft | Qt::AlignTop);
-    lbPham = VerseLabels::make(m_slidePanel, "lbPham", Qt::AlignLeft | Qt::AlignTop);
+    chapterLabel = VerseLabels::make(m_slidePanel, "lbPham", Qt::AlignLeft | Qt::AlignTop);
     QFont regular(QStringLiteral("Segoe UI"), 10);
     QFont italic = regular;
     italic.setItalic(true);
@@ -43,14 +43,14 @@ void TfrmPhapCu::createSlideShow() {
     VerseLabels::setPaliColour(lcPali);
     lcViet->setFont(italic);
     lcEnglish->setFont(italic);
-    lbPham->setFont(italic);
+    chapterLabel->setFont(italic);
     // The verses at 12 pt; the reference at 11 pt in the skin's label colour.
     for (QLabel *label : {lcPali, lcViet, lcEnglish})
         label->setProperty("tag", 2);
-    lbPham->setProperty("tag", 11);
+    chapterLabel->setProperty("tag", 11);
 }
 
-void TfrmPhapCu::ShowNextPhapCu() {
+void DhammapadaWindow::ShowNextPhapCu() {
     // The list view has no verse to step to: a tick there waits for the show to come back.
     const int n = m_sequence.next();
     if (n <= 0)
@@ -63,17 +63,17 @@ void TfrmPhapCu::ShowNextPhapCu() {
     }
     if (!m_labelsShown) {
         m_labelsShown = true;
-        for (QLabel *label : {lcPali, lcViet, lcEnglish, lbPham})
+        for (QLabel *label : {lcPali, lcViet, lcEnglish, chapterLabel})
             label->show();
     }
     lcPali->setText(m_verse.contentPali);
     lcViet->setText(m_verse.contentVie);
     lcEnglish->setText(m_verse.contentEng);
-    lbPham->setText(Dhammapada::referenceText(m_verse, GlobalInterfaceLang));
+    chapterLabel->setText(Dhammapada::referenceText(m_verse, GlobalInterfaceLang));
     FormResize();
 }
 
-void TfrmPhapCu::FormResize() {
+void DhammapadaWindow::FormResize() {
     if (!m_slidePanel)
         return;
     // The panel is the window's width but for a scroll bar that a very long verse may need.
@@ -82,8 +82,8 @@ void TfrmPhapCu::FormResize() {
     VerseLabels::fitToText(lcPali, w - 2 * kSlideMargin);
     VerseLabels::fitToText(lcViet, sideWidth);
     VerseLabels::fitToText(lcEnglish, sideWidth);
-    VerseLabels::fitToText(lbPham, sideWidth);
-    const int sides = qMax(lcViet->height(), lcEnglish->height() + kReferenceGap + lbPham->height());
+    VerseLabels::fitToText(chapterLabel, sideWidth);
+    const int sides = qMax(lcViet->height(), lcEnglish->height() + kReferenceGap + chapterLabel->height());
     const int block = lcPali->height() + kPaliGap + sides;
     // The verse stands in the middle of the page; one taller than the page scrolls.
     const int viewHeight = tsSlideShow->viewport()->height();
@@ -94,5 +94,5 @@ void TfrmPhapCu::FormResize() {
     const int sideTop = top + lcPali->height() + kPaliGap;
     lcEnglish->move(w / 2 + kMiddleGap, sideTop);
     lcViet->move(w / 2 - lcViet->width() - kMiddleGap, sideTop);
-    lbPham->move(lcEnglish->x(), lcEnglish->y() + lcEnglish->height() + kReferenceGap);
+    chapterLabel->move(lcEnglish->x(), lcEnglish->y() + lcEnglish->height() + kReferenceGap);
 }

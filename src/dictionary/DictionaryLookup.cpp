@@ -1,10 +1,10 @@
 #include "DictionaryLookup.h"
 
-#include "Dictionary.h"
-#include "DictionaryDM.h"
+#include "DictionaryDatabase.h"
 #include "DictionaryQueries.h"
+#include "DictionaryWindow.h"
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Logging.h"
 #include "app/Modules.h"
 
@@ -22,14 +22,14 @@ struct WaitCursor {
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-void restore(TfrmDictionary *window) {
+void restore(DictionaryWindow *window) {
     if (window->isMinimized())
         window->showNormal();
 }
 
-TfrmDictionary *createWindow(QWidget *owner) {
-    auto *window = new TfrmDictionary(owner);
-    window->setObjectName(TfrmDictionary::componentName());
+DictionaryWindow *createWindow(QWidget *owner) {
+    auto *window = new DictionaryWindow(owner);
+    window->setObjectName(DictionaryWindow::componentName());
     window->show();
     return window;
 }
@@ -37,7 +37,7 @@ TfrmDictionary *createWindow(QWidget *owner) {
 } // namespace
 
 bool dictionaryReady() {
-    const TfrmDictionaryDM *dictionary = Modules::dictionaryDM();
+    const DictionaryDatabase *dictionary = Modules::dictionaryDatabase();
     return dictionary && dictionary->vIsOKDictionary;
 }
 
@@ -53,16 +53,16 @@ int pairForContentLanguage(int contentLanguage) {
     }
 }
 
-TfrmDictionary *findDictionaryWindow() {
+DictionaryWindow *findDictionaryWindow() {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == TfrmDictionary::componentName())
-            if (auto *d = qobject_cast<TfrmDictionary *>(w))
+        if (w->objectName() == DictionaryWindow::componentName())
+            if (auto *d = qobject_cast<DictionaryWindow *>(w))
                 return d;
     return nullptr;
 }
 
 void acDictionaryExecute(QWidget *owner) {
-    if (TfrmDictionary *open = findDictionaryWindow()) {
+    if (DictionaryWindow *open = findDictionaryWindow()) {
         restore(open);
         return;
     }
@@ -76,7 +76,7 @@ void acDictionaryExecute(QWidget *owner) {
 void lookUpWord(QWidget *owner, int contentLanguage, const QString &word) {
     const WaitCursor wait;
     GlobalDictType = pairForContentLanguage(contentLanguage);
-    if (TfrmDictionary *open = findDictionaryWindow()) {
+    if (DictionaryWindow *open = findDictionaryWindow()) {
         restore(open);
         open->vTypeDict = GlobalDictType;
         open->edSearchWord->setText(word);

@@ -4,7 +4,7 @@
 #include <QString>
 
 class QWidget;
-class TfrmDictionary;
+class DictionaryWindow;
 
 namespace DictionaryLookup {
 
@@ -15,7 +15,7 @@ bool dictionaryReady();
 int pairForContentLanguage(int contentLanguage);
 
 // The open dictionary window, found by its name among the application's windows; null when none is open.
-TfrmDictionary *findDictionaryWindow();
+DictionaryWindow *findDictionaryWindow();
 
 // The dictionary command: restores an open window when it is minimised, otherwise opens one owned by owner on
 // the pair and word last used. A failure to create or show it is swallowed.

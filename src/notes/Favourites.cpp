@@ -1,7 +1,7 @@
 #include "Favourites.h"
 
+#include "NotesDatabase.h"
 #include "app/Logging.h"
-#include "dmClients.h"
 #include "scripture/TextCut.h"
 
 namespace Notes {
@@ -36,7 +36,7 @@ void FavouriteMarkers::calcFields(int idNic, int hasOtherContent, int &favSutta)
         favSutta = favMarker(m_flags.value(idNic, 0), hasOtherContent);
 }
 
-int toggleFavourite(TfrmClientsDM &clients, const Reader::ContentRow &sutta) {
+int toggleFavourite(NotesDatabase &clients, const Reader::ContentRow &sutta) {
     if (!sutta.valid)
         return -1;
     FavSuttaRow row = clients.qryFavSuttaLocate(sutta.idNic);

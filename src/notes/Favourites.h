@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-class TfrmClientsDM;
+class NotesDatabase;
 
 namespace Notes {
 
@@ -17,7 +17,7 @@ int favMarker(int favouriteSut, int hasOtherContent);
 // open (or the read failed) every row keeps marker 0, the second-translation marker included.
 class FavouriteMarkers {
 public:
-    explicit FavouriteMarkers(TfrmClientsDM *clients) : m_clients(clients) {}
+    explicit FavouriteMarkers(NotesDatabase *clients) : m_clients(clients) {}
     // Reads the favourite flags afresh; false (and no markers) when they cannot be read.
     bool reload();
     // Sets a tree row's marker from its sutta number and HAS_OTHER_CONTENT; leaves it alone when the flags could
@@ -25,7 +25,7 @@ public:
     void calcFields(int idNic, int hasOtherContent, int &favSutta) const;
 
 private:
-    TfrmClientsDM *m_clients;
+    NotesDatabase *m_clients;
     QHash<int, int> m_flags;
     bool m_ok = false;
 };
@@ -33,6 +33,6 @@ private:
 // Marks the sutta as a favourite, or unmarks it when it is one, in its SUTTA_LIST row; a missing row is
 // added first with the sutta's identity and names. Returns the new FAVOURITE_SUT; nothing is done (and -1
 // returned) for an invalid content row (a chapter). Throws Fb::Error.
-int toggleFavourite(TfrmClientsDM &clients, const Reader::ContentRow &sutta);
+int toggleFavourite(NotesDatabase &clients, const Reader::ContentRow &sutta);
 
 } // namespace Notes

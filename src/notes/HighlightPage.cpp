@@ -20,7 +20,7 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 } // namespace
 
-QString buildFocusPage(const QString &selectionHtml) {
+QString buildHighlightPage(const QString &selectionHtml) {
     QString page;
     for (const char *piece : kHead) {
         if (!page.isEmpty())
@@ -42,25 +42,25 @@ QString buildFocusPage(const QString &selectionHtml) {
     return text;
 }
 
-QByteArray focusPageBytes(const QString &pageText) {
+QByteArray highlightPageBytes(const QString &pageText) {
     return kBom + pageText.toUtf8();
 }
 
-QString focusPageText(const QByteArray &bytes) {
+QString highlightPageText(const QByteArray &bytes) {
     return QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(kBom.size()) : bytes);
 }
 
-QString defaultFocusTitle(const QByteArray &pageBytes) {
-    const QString text = Scripture::StripTags(focusPageText(pageBytes));
+QString defaultHighlightTitle(const QByteArray &pageBytes) {
+    const QString text = Scripture::StripTags(highlightPageText(pageBytes));
     qsizetype n = qMin<qsizetype>(kDefaultTitleLength, text.size());
     if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
         --n; // never half of a letter outside the basic plane
     return text.left(n);
 }
 
-QString focusPlainText(const QByteArray &pageBytes) {
+QString highlightPlainText(const QByteArray &pageBytes) {
     QStringList lines =
-        QTextDocumentFragment::fromHtml(focusPageText(pageBytes)).toPlainText().split(QLatin1Char('\n'));
+        QTextDocumentFragment::fromHtml(highlightPageText(pageBytes)).toPlainText().split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.trimmed();
     return lines.join(QLatin1Char('\n')).trimmed();

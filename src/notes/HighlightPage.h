@@ -8,18 +8,18 @@ namespace Notes {
 
 // Head + selection + tail, split into lines at every CR, LF or CR LF (the selection's own included) and every
 // line ended by CR LF.
-QString buildFocusPage(const QString &selectionHtml);
+QString buildHighlightPage(const QString &selectionHtml);
 // The stored bytes of a page text: UTF-8 after a byte-order mark.
-QByteArray focusPageBytes(const QString &pageText);
+QByteArray highlightPageBytes(const QString &pageText);
 // The page text of stored bytes (UTF-8, byte-order mark dropped).
-QString focusPageText(const QByteArray &bytes);
+QString highlightPageText(const QByteArray &bytes);
 
 // The default title: the start of the page's visible text (markup stripped), at most 63 characters, never
 // ending in half a character.
-QString defaultFocusTitle(const QByteArray &pageBytes);
+QString defaultHighlightTitle(const QByteArray &pageBytes);
 constexpr int kDefaultTitleLength = 63;
 
 // The passage of a page as plain text: blocks on their own lines, entities decoded.
-QString focusPlainText(const QByteArray &pageBytes);
+QString highlightPlainText(const QByteArray &pageBytes);
 
 } // namespace Notes

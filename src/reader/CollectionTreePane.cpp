@@ -1,10 +1,10 @@
 #include "CollectionTreePane.h"
 
+#include "CollectionTreeDelegate.h"
 #include "CollectionTreeModel.h"
 #include "TreeLayout.h"
 #include "TreeQuery.h"
-#include "TreeSutasDelegate.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "firebird/Firebird.h"
 #include "scripture/Scripture.h"
 
@@ -45,7 +45,7 @@ int nameColumn(int aLang) {
 
 } // namespace
 
-CollectionTreePane::CollectionTreePane(const Commands &commands, ReadingSession &session, TfrmNikayaDM &scripture,
+CollectionTreePane::CollectionTreePane(const Commands &commands, ReadingSession &session, ScriptureDatabase &scripture,
                                        QWidget *parent)
     : QWidget(parent), m_session(session), m_scripture(scripture), m_versePopup(commands.versePopup) {
     setObjectName(QStringLiteral("pnlLeft"));
@@ -62,16 +62,16 @@ CollectionTreePane::CollectionTreePane(const Commands &commands, ReadingSession 
         connect(commands.collections[i], &QAction::triggered, this, [this, i] { selectCollection(i + 1); });
     for (int i = 0; i < 3; ++i)
         connect(commands.names[i], &QAction::triggered, this, [this, i] { ViewSuttaName(i); });
-    connect(commands.expand, &QAction::triggered, dbtSutas, &QTreeView::expandAll);
-    connect(commands.collapse, &QAction::triggered, dbtSutas, &QTreeView::collapseAll);
+    connect(commands.expand, &QAction::triggered, suttaTree, &QTreeView::expandAll);
+    connect(commands.collapse, &QAction::triggered, suttaTree, &QTreeView::collapseAll);
     connect(commands.showNumbers, &QAction::triggered, this, [this] {
-        dbtSutas->setColumnHidden(CollectionTreeModel::ColNumber, numberColumnShown());
+        suttaTree->setColumnHidden(CollectionTreeModel::ColNumber, numberColumnShown());
         updateTreeColumn();
         emit currentRowChanged(); // the command's caption follows
     });
     QMenu *menu = commands.contextMenu;
-    connect(dbtSutas, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &pos) { menu->popup(dbtSutas->viewport()->mapToGlobal(pos)); });
+    connect(suttaTree, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &pos) { menu->popup(suttaTree->viewport()->mapToGlobal(pos)); });
 }
 
 void CollectionTreePane::createControls(const Commands &commands) {
@@ -107,37 +107,37 @@ void CollectionTreePane::createControls(const Commands &commands) {
     row->addWidget(edFilterSutta, 1);
     layout->addLayout(row);
 
-    dbtSutas = new QTreeView(this);
-    dbtSutas->setObjectName(QStringLiteral("dbtSutas"));
-    dbtSutas->setModel(m_treeModel);
-    dbtSutas->setItemDelegate(new TreeSutasDelegate(dbtSutas));
-    dbtSutas->setHeaderHidden(true);
-    dbtSutas->setUniformRowHeights(true);
-    dbtSutas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbtSutas->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbtSutas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbtSutas->setAllColumnsShowFocus(true);
-    dbtSutas->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView *header = dbtSutas->header();
+    suttaTree = new QTreeView(this);
+    suttaTree->setObjectName(QStringLiteral("dbtSutas"));
+    suttaTree->setModel(m_treeModel);
+    suttaTree->setItemDelegate(new CollectionTreeDelegate(suttaTree));
+    suttaTree->setHeaderHidden(true);
+    suttaTree->setUniformRowHeights(true);
+    suttaTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    suttaTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    suttaTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    suttaTree->setAllColumnsShowFocus(true);
+    suttaTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView *header = suttaTree->header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(16);
     for (int c = 0; c < CollectionTreeModel::ColumnCount; ++c) {
         header->setSectionResizeMode(c, QHeaderView::Stretch);
-        dbtSutas->setColumnHidden(c, true);
+        suttaTree->setColumnHidden(c, true);
     }
     header->setSectionResizeMode(CollectionTreeModel::ColNumber, QHeaderView::Fixed);
     header->resizeSection(CollectionTreeModel::ColNumber, 35);
     header->setSectionResizeMode(CollectionTreeModel::ColFavSutta, QHeaderView::Fixed);
     header->resizeSection(CollectionTreeModel::ColFavSutta, 22);
     m_nameColumnFitter = new Reader::NameColumnFitter(
-        dbtSutas, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColNameVie, false);
-    dbtSutas->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
+        suttaTree, {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNameEng, CollectionTreeModel::ColNamePal});
+    suttaTree->setColumnHidden(CollectionTreeModel::ColNameVie, false);
+    suttaTree->setColumnHidden(CollectionTreeModel::ColFavSutta, false);
     updateTreeColumn();
-    connect(dbtSutas->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(suttaTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CollectionTreePane::dsTreeSutasDataChange);
-    dbtSutas->viewport()->installEventFilter(this); // the mouse's side buttons
-    layout->addWidget(dbtSutas, 1);
+    suttaTree->viewport()->installEventFilter(this); // the mouse's side buttons
+    layout->addWidget(suttaTree, 1);
 }
 
 void CollectionTreePane::start(int collection) {
@@ -175,14 +175,14 @@ void CollectionTreePane::LoadNikayaTree(int collection) {
     }
     if (target < 0 && !rows.isEmpty())
         target = 0; // the query stays on its first row
-    dbtSutas->expandAll();
+    suttaTree->expandAll();
     // A new load shows the tree from its top, chapters above the first sutta included, wherever the last
     // collection was scrolled to.
-    dbtSutas->scrollToTop();
+    suttaTree->scrollToTop();
     if (target >= 0) {
-        const QModelIndex idx = m_treeModel->indexOfRow(target, dbtSutas->treePosition());
-        dbtSutas->setCurrentIndex(idx);
-        dbtSutas->scrollTo(idx);
+        const QModelIndex idx = m_treeModel->indexOfRow(target, suttaTree->treePosition());
+        suttaTree->setCurrentIndex(idx);
+        suttaTree->scrollTo(idx);
     }
 }
 
@@ -251,62 +251,62 @@ void CollectionTreePane::followSession(ReadingSession::Changes what) {
         }
         current = currentTreeRow();
         if (current && current->idNic != row)
-            dbtSutas->setCurrentIndex({});
+            suttaTree->setCurrentIndex({});
     }
 }
 
 void CollectionTreePane::ViewSuttaName(int aLang) {
     for (int lang : {Reader::NamePali, Reader::NameVie, Reader::NameEng})
-        dbtSutas->setColumnHidden(nameColumn(lang), true);
+        suttaTree->setColumnHidden(nameColumn(lang), true);
     for (int lang = 0; lang < 3; ++lang)
         m_names[lang]->setChecked(lang == aLang);
     if (nameColumn(aLang) >= 0)
-        dbtSutas->setColumnHidden(nameColumn(aLang), false);
+        suttaTree->setColumnHidden(nameColumn(aLang), false);
     updateTreeColumn();
 }
 
 bool CollectionTreePane::nameColumnShown(int aLang) const {
     const int column = nameColumn(aLang);
-    return column >= 0 && !dbtSutas->isColumnHidden(column);
+    return column >= 0 && !suttaTree->isColumnHidden(column);
 }
 
 void CollectionTreePane::setNameColumnShown(int aLang, bool shown) {
     const int column = nameColumn(aLang);
     if (column < 0)
         return;
-    dbtSutas->setColumnHidden(column, !shown);
+    suttaTree->setColumnHidden(column, !shown);
     updateTreeColumn();
 }
 
 bool CollectionTreePane::numberColumnShown() const {
-    return !dbtSutas->isColumnHidden(CollectionTreeModel::ColNumber);
+    return !suttaTree->isColumnHidden(CollectionTreeModel::ColNumber);
 }
 
 void CollectionTreePane::updateTreeColumn() {
     // The branch lines go into the first column the user sees.
-    QHeaderView *header = dbtSutas->header();
+    QHeaderView *header = suttaTree->header();
     int first = -1;
     for (int v = 0; v < header->count() && first < 0; ++v) {
         const int logical = header->logicalIndex(v);
         if (!header->isSectionHidden(logical))
             first = logical;
     }
-    const QModelIndex current = dbtSutas->currentIndex();
-    dbtSutas->setTreePosition(first < 0 ? 0 : first);
+    const QModelIndex current = suttaTree->currentIndex();
+    suttaTree->setTreePosition(first < 0 ? 0 : first);
     if (m_nameColumnFitter)
         m_nameColumnFitter->fit();
-    if (current.isValid() && dbtSutas->isColumnHidden(current.column()))
-        dbtSutas->selectionModel()->setCurrentIndex(current.siblingAtColumn(dbtSutas->treePosition()),
-                                                    QItemSelectionModel::NoUpdate);
+    if (current.isValid() && suttaTree->isColumnHidden(current.column()))
+        suttaTree->selectionModel()->setCurrentIndex(current.siblingAtColumn(suttaTree->treePosition()),
+                                                     QItemSelectionModel::NoUpdate);
 }
 
 bool CollectionTreePane::LocateSutta(int idNic) {
     const int row = m_treeModel->findIdNic(idNic);
     if (row < 0)
         return false;
-    const QModelIndex idx = m_treeModel->indexOfRow(row, dbtSutas->treePosition());
-    dbtSutas->setCurrentIndex(idx);
-    dbtSutas->scrollTo(idx);
+    const QModelIndex idx = m_treeModel->indexOfRow(row, suttaTree->treePosition());
+    suttaTree->setCurrentIndex(idx);
+    suttaTree->scrollTo(idx);
     return true;
 }
 
@@ -315,7 +315,7 @@ const QList<Reader::TreeRow> &CollectionTreePane::treeRows() const {
 }
 
 int CollectionTreePane::currentTreeQueryRow() const {
-    return m_treeModel->queryRowOf(dbtSutas->currentIndex());
+    return m_treeModel->queryRowOf(suttaTree->currentIndex());
 }
 
 const Reader::TreeRow *CollectionTreePane::currentTreeRow() const {
@@ -328,9 +328,9 @@ void CollectionTreePane::moveTreeRow(int delta) {
     const int next = currentTreeQueryRow() + delta;
     if (currentTreeQueryRow() < 0 || next < 0 || next >= m_treeModel->rowCountAll())
         return;
-    const QModelIndex idx = m_treeModel->indexOfRow(next, dbtSutas->treePosition());
-    dbtSutas->setCurrentIndex(idx);
-    dbtSutas->scrollTo(idx);
+    const QModelIndex idx = m_treeModel->indexOfRow(next, suttaTree->treePosition());
+    suttaTree->setCurrentIndex(idx);
+    suttaTree->scrollTo(idx);
 }
 
 void CollectionTreePane::edFilterSuttaKeyUp(int key) {
@@ -359,7 +359,7 @@ bool CollectionTreePane::eventFilter(QObject *watched, QEvent *event) {
             m_versePopup->trigger();
         return false;
     }
-    if (watched == dbtSutas->viewport() &&
+    if (watched == suttaTree->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
          event->type() == QEvent::MouseButtonDblClick)) {
         // The side buttons go Back and Forward over the tree too, and never pick the row under the mouse.

@@ -16,7 +16,7 @@ class QLineEdit;
 class QMenu;
 class QToolButton;
 class QTreeView;
-class TfrmNikayaDM;
+class ScriptureDatabase;
 
 namespace Reader {
 class CollectionTreeModel;
@@ -38,7 +38,7 @@ public:
     };
 
     // scripture: the connection and the start options.
-    CollectionTreePane(const Commands &commands, ReadingSession &session, TfrmNikayaDM &scripture,
+    CollectionTreePane(const Commands &commands, ReadingSession &session, ScriptureDatabase &scripture,
                        QWidget *parent = nullptr);
 
     QString vDefTreeSuttaSQL; // the tree query's designed text
@@ -79,7 +79,7 @@ public:
     QToolButton *collectionButton(int nikaya) const;
 
     QLineEdit *edFilterSutta = nullptr;
-    QTreeView *dbtSutas = nullptr;
+    QTreeView *suttaTree = nullptr;
 
 signals:
     // The tree's current row moved, whoever moved it.
@@ -102,7 +102,7 @@ private:
     void updateTreeColumn();
 
     ReadingSession &m_session;
-    TfrmNikayaDM &m_scripture;
+    ScriptureDatabase &m_scripture;
     QAction *m_names[3] = {};
     QAction *m_versePopup = nullptr;
     Reader::CollectionTreeModel *m_treeModel = nullptr;

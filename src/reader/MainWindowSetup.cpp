@@ -1,6 +1,6 @@
 // How the main window is put together: its commands (one table), notification icon, bars, panes, menus and the
-// numbers of its designed texts in the language files. What the window does lives in Main.cpp.
-#include "Main.h"
+// numbers of its designed texts in the language files. What the window does lives in MainWindow.cpp.
+#include "MainWindow.h"
 
 #include "CollectionTreePane.h"
 #include "SuttaViewPane.h"
@@ -8,8 +8,8 @@
 #include "TreeQuery.h"
 #include "Version.h"
 #include "app/Modules.h"
+#include "app/ScriptureDatabase.h"
 #include "app/WidgetHelpers.h"
-#include "app/dmNikaya.h"
 #include "htmlview/HtmlView.h"
 #include "localization/Localization.h"
 
@@ -42,7 +42,7 @@ enum CommandFlag {
 // to them (caption at base, hint at base + 1, category at base + 2), so a new command takes new numbers and
 // old ones are never reused.
 struct Command {
-    QAction *TfrmMain::*member;
+    QAction *MainWindow::*member;
     const char *name;
     const char *caption; // empty: a command without a caption of its own
     const char *category;
@@ -56,69 +56,70 @@ struct Command {
 
 const Command kCommands[] = {
     // System
-    {&TfrmMain::acExit, "acExit", "Thoát", "System", "", "application-exit", nullptr, "", 0, 1000},
-    {&TfrmMain::acOption, "acOption", "Tùy chọn  ", "System", "", "preferences-system", nullptr, "", 0, 1010},
-    {&TfrmMain::acUpdateInfo, "acUpdateInfo", "Thông tin cập nhật...", "System", "", "help-whatsnew", "globe", "", 0,
+    {&MainWindow::acExit, "acExit", "Thoát", "System", "", "application-exit", nullptr, "", 0, 1000},
+    {&MainWindow::acOption, "acOption", "Tùy chọn  ", "System", "", "preferences-system", nullptr, "", 0, 1010},
+    {&MainWindow::acUpdateInfo, "acUpdateInfo", "Thông tin cập nhật...", "System", "", "help-whatsnew", "globe", "", 0,
      1020},
-    {&TfrmMain::acHelp, "acHelp", "Hướng dẫn sử dụng", "System", "", "help-contents", nullptr, "", 0, 1030},
-    {&TfrmMain::acChangeLang, "acChangeLang", "", "System", "", nullptr, nullptr, "", 0, 1040},
-    {&TfrmMain::acAbout, "acAbout", "Giới thiệu ", "", "", "help-about", nullptr, "", 0, 1050},
+    {&MainWindow::acHelp, "acHelp", "Hướng dẫn sử dụng", "System", "", "help-contents", nullptr, "", 0, 1030},
+    {&MainWindow::acChangeLang, "acChangeLang", "", "System", "", nullptr, nullptr, "", 0, 1040},
+    {&MainWindow::acAbout, "acAbout", "Giới thiệu ", "", "", "help-about", nullptr, "", 0, 1050},
     // Feature
-    {&TfrmMain::acDN, "acDN", "&DN", "Feature", "Trường Bộ Kinh", nullptr, nullptr, "Alt+D", 0, 1060},
-    {&TfrmMain::acMN, "acMN", "&MN", "Feature", "Trung Bộ Kinh", nullptr, nullptr, "Alt+M", 0, 1070},
-    {&TfrmMain::acAN, "acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", nullptr, nullptr, "Alt+A", 0, 1080},
-    {&TfrmMain::acSN, "acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", nullptr, nullptr, "Alt+S", 0, 1090},
-    {&TfrmMain::acKN, "acKN", "&KN", "Feature", "Tiểu Bộ Kinh", nullptr, nullptr, "Alt+K", 0, 1100},
-    {&TfrmMain::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
+    {&MainWindow::acDN, "acDN", "&DN", "Feature", "Trường Bộ Kinh", nullptr, nullptr, "Alt+D", 0, 1060},
+    {&MainWindow::acMN, "acMN", "&MN", "Feature", "Trung Bộ Kinh", nullptr, nullptr, "Alt+M", 0, 1070},
+    {&MainWindow::acAN, "acAN", "&AN", "Feature", "Tăng Chi Bộ Kinh", nullptr, nullptr, "Alt+A", 0, 1080},
+    {&MainWindow::acSN, "acSN", "&SN", "Feature", "Tương Ưng Bộ Kinh", nullptr, nullptr, "Alt+S", 0, 1090},
+    {&MainWindow::acKN, "acKN", "&KN", "Feature", "Tiểu Bộ Kinh", nullptr, nullptr, "Alt+K", 0, 1100},
+    {&MainWindow::acSearchSutas, "acSearchSutas", "Tìm kiếm ", "Feature", "", "system-search", nullptr,
      "F2; Ctrl+Shift+F", 0, 1110},
-    {&TfrmMain::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
+    {&MainWindow::acDictionary, "acDictionary", "Từ điển  ", "Feature", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", 0, 1120},
-    {&TfrmMain::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
+    {&MainWindow::acOrganization, "acOrganization", " Đánh dấu  ", "Feature", "", "bookmarks-organize", "bookmark-new",
      "", 0, 1130},
-    {&TfrmMain::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0, 1140},
-    {&TfrmMain::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
+    {&MainWindow::acPhapCu, "acPhapCu", "Vui học  ", "Feature", "", "view-media-lyrics", "games-highscores", "", 0,
+     1140},
+    {&MainWindow::acPopupPC, "acPopupPC", "", "Feature", "", nullptr, nullptr, "", 0, 1150},
     // Content
-    {&TfrmMain::acCopy, "acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "edit-copy", nullptr,
-     "Ctrl+C", 0, 1160},
-    {&TfrmMain::acFindDialog, "acFindDialog", "Tìm...", "Content", "Tìm từ, ngữ, đoạn văn trong bài kinh", "edit-find",
-     nullptr, "Ctrl+F", 0, 1170},
-    {&TfrmMain::acSelectAll, "acSelectAll", "Chọn tất cả", "Content", "Chọn tất cả văn bản", "edit-select-all", nullptr,
-     "Ctrl+A", 0, 1180},
-    {&TfrmMain::acZoomIn, "acZoomIn", "Phóng to", "Content", "Hiển thị với phông chữ lớn hơn", "zoom-in", nullptr, "",
+    {&MainWindow::acCopy, "acCopy", "Sao chép", "Content", "Sao chép (copy) đoạn văn bản đang chọn", "edit-copy",
+     nullptr, "Ctrl+C", 0, 1160},
+    {&MainWindow::acFindDialog, "acFindDialog", "Tìm...", "Content", "Tìm từ, ngữ, đoạn văn trong bài kinh",
+     "edit-find", nullptr, "Ctrl+F", 0, 1170},
+    {&MainWindow::acSelectAll, "acSelectAll", "Chọn tất cả", "Content", "Chọn tất cả văn bản", "edit-select-all",
+     nullptr, "Ctrl+A", 0, 1180},
+    {&MainWindow::acZoomIn, "acZoomIn", "Phóng to", "Content", "Hiển thị với phông chữ lớn hơn", "zoom-in", nullptr, "",
      0, 1190},
-    {&TfrmMain::acZoomOut, "acZoomOut", "Thu nhỏ", "Content", "Hiển thị với phông chữ nhỏ hơn", "zoom-out", nullptr, "",
-     0, 1200},
-    {&TfrmMain::acOptionFormat, "acOptionFormat", "Tùy chọn ...", "Content", "", "preferences-system", nullptr, "", 0,
+    {&MainWindow::acZoomOut, "acZoomOut", "Thu nhỏ", "Content", "Hiển thị với phông chữ nhỏ hơn", "zoom-out", nullptr,
+     "", 0, 1200},
+    {&MainWindow::acOptionFormat, "acOptionFormat", "Tùy chọn ...", "Content", "", "preferences-system", nullptr, "", 0,
      1210},
-    {&TfrmMain::acPrint, "acPrint", "In...", "Content", "In văn bản đang hiển thị", "document-print", nullptr, "", 0,
+    {&MainWindow::acPrint, "acPrint", "In...", "Content", "In văn bản đang hiển thị", "document-print", nullptr, "", 0,
      1220},
-    {&TfrmMain::acPrintPreview, "acPrintPreview", "Xem trước khi in", "Content", "Xem văn bản trước khi in",
+    {&MainWindow::acPrintPreview, "acPrintPreview", "Xem trước khi in", "Content", "Xem văn bản trước khi in",
      "document-print-preview", nullptr, "", 0, 1230},
-    {&TfrmMain::acSave, "acSave", "Lưu...", "Content", "Lưu thành tập tin...", "document-save-as", nullptr, "", 0,
+    {&MainWindow::acSave, "acSave", "Lưu...", "Content", "Lưu thành tập tin...", "document-save-as", nullptr, "", 0,
      1240},
-    {&TfrmMain::acMarginWidth0, "acMarginWidth0", "0", "Content", "Độ rộng lề", nullptr, nullptr, "", 0, 1250},
-    {&TfrmMain::acMarginWidth1, "acMarginWidth1", "1", "Content", "", nullptr, nullptr, "", 0, 1260},
-    {&TfrmMain::acMarginWidth2, "acMarginWidth2", "2", "Content", "", nullptr, nullptr, "", 0, 1270},
-    {&TfrmMain::acMarginWidth3, "acMarginWidth3", "3", "Content", "", nullptr, nullptr, "", 0, 1280},
-    {&TfrmMain::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
+    {&MainWindow::acMarginWidth0, "acMarginWidth0", "0", "Content", "Độ rộng lề", nullptr, nullptr, "", 0, 1250},
+    {&MainWindow::acMarginWidth1, "acMarginWidth1", "1", "Content", "", nullptr, nullptr, "", 0, 1260},
+    {&MainWindow::acMarginWidth2, "acMarginWidth2", "2", "Content", "", nullptr, nullptr, "", 0, 1270},
+    {&MainWindow::acMarginWidth3, "acMarginWidth3", "3", "Content", "", nullptr, nullptr, "", 0, 1280},
+    {&MainWindow::acOtherTranslate, "acOtherTranslate", "Bản dịch khác...", "Content", "", "document-multiple", nullptr,
      "", 0, 1290},
-    {&TfrmMain::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "", "draw-highlight",
-     nullptr, "", 0, 1300},
-    {&TfrmMain::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
+    {&MainWindow::acFocusHighlight, "acFocusHighlight", "Đánh dấu đoạn kinh quan trọng", "Content", "",
+     "draw-highlight", nullptr, "", 0, 1300},
+    {&MainWindow::acGetWord, "acGetWord", "Xem từ điển...\tCtrl+Nhấp đúp", "Content", "", "accessories-dictionary",
      "accessories-dictionary-symbolic", "", 0, 1310},
     // TreeSutas
-    {&TfrmMain::acExpandTree, "acExpandTree", "Mở rộng", "TreeSutas", "", "expand-all", nullptr, "", 0, 1320},
-    {&TfrmMain::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
-    {&TfrmMain::acShowIndexSutas, "acShowIndexSutas", "Hiển thị STT", "TreeSutas", "", nullptr, nullptr, "", Checkable,
-     1340},
-    {&TfrmMain::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", 0, 1350},
-    {&TfrmMain::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
-    {&TfrmMain::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
-    {&TfrmMain::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
+    {&MainWindow::acExpandTree, "acExpandTree", "Mở rộng", "TreeSutas", "", "expand-all", nullptr, "", 0, 1320},
+    {&MainWindow::acCollapseTree, "acCollapseTree", "Thu gọn", "TreeSutas", "", "collapse-all", nullptr, "", 0, 1330},
+    {&MainWindow::acShowIndexSutas, "acShowIndexSutas", "Hiển thị STT", "TreeSutas", "", nullptr, nullptr, "",
+     Checkable, 1340},
+    {&MainWindow::acFavSutta, "acFavSutta", "Bài kinh cần quan tâm", "TreeSutas", "", "favorite", nullptr, "", 0, 1350},
+    {&MainWindow::acNamePAL, "acNamePAL", "Pāli", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1360},
+    {&MainWindow::acNameENG, "acNameENG", "Anh", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1370},
+    {&MainWindow::acNameVIE, "acNameVIE", "Việt", "TreeSutas", "", nullptr, nullptr, "", Checkable, 1380},
     // Reading history
-    {&TfrmMain::acBack, "acBack", "Quay lại", "Content", "Quay lại bài kinh đã đọc trước đó", "go-previous", nullptr,
+    {&MainWindow::acBack, "acBack", "Quay lại", "Content", "Quay lại bài kinh đã đọc trước đó", "go-previous", nullptr,
      "Alt+Left", 0, 1390},
-    {&TfrmMain::acForward, "acForward", "Đi tới", "Content", "Đi tới bài kinh đã đọc sau đó", "go-next", nullptr,
+    {&MainWindow::acForward, "acForward", "Đi tới", "Content", "Đi tới bài kinh đã đọc sau đó", "go-next", nullptr,
      "Alt+Right", 0, 1400},
 };
 
@@ -126,7 +127,7 @@ const QString kTrayHint = QStringLiteral("Vethmora Study");
 
 } // namespace
 
-TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
+MainWindow::MainWindow(ReadingSession &session, QWidget *parent) : QMainWindow(parent), m_session(session) {
     Q_INIT_RESOURCE(icons); // the resources live in a static library
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Vethmora " VETHMORA_VERSION));
@@ -169,15 +170,15 @@ TfrmMain::TfrmMain(ReadingSession &session, QWidget *parent) : QMainWindow(paren
     // The program's state-dependent command states are refreshed here and on a short idle timer.
     m_idleTimer = new QTimer(this);
     m_idleTimer->setInterval(250);
-    connect(m_idleTimer, &QTimer::timeout, this, &TfrmMain::updateActions);
+    connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::updateActions);
     m_idleTimer->start();
 
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void TfrmMain::createActions() {
+void MainWindow::createActions() {
     for (const Command &c : kCommands) {
         QIcon icon;
         if (c.icon)
@@ -199,16 +200,16 @@ void TfrmMain::createActions() {
 
     // The tool windows' commands are wired by the launcher (ToolWindows); the tree's and the page's own by their
     // panes.
-    connect(acExit, &QAction::triggered, this, &TfrmMain::acExitExecute);
-    connect(acFavSutta, &QAction::triggered, this, &TfrmMain::acFavSuttaExecute);
-    connect(acChangeLang, &QAction::triggered, this, &TfrmMain::acChangeLangExecute);
-    connect(acHelp, &QAction::triggered, this, &TfrmMain::acHelpExecute);
-    connect(acUpdateInfo, &QAction::triggered, this, &TfrmMain::acUpdateInfoExecute);
+    connect(acExit, &QAction::triggered, this, &MainWindow::acExitExecute);
+    connect(acFavSutta, &QAction::triggered, this, &MainWindow::acFavSuttaExecute);
+    connect(acChangeLang, &QAction::triggered, this, &MainWindow::acChangeLangExecute);
+    connect(acHelp, &QAction::triggered, this, &MainWindow::acHelpExecute);
+    connect(acUpdateInfo, &QAction::triggered, this, &MainWindow::acUpdateInfoExecute);
     connect(acBack, &QAction::triggered, this, [this] { m_session.goBack(); });
     connect(acForward, &QAction::triggered, this, [this] { m_session.goForward(); });
 }
 
-void TfrmMain::createTray() {
+void MainWindow::createTray() {
     ppMainTray = new QMenu(this);
     ppMainTray->setObjectName(QStringLiteral("ppMainTray"));
     ppMainTray->addAction(acOption);
@@ -224,11 +225,11 @@ void TfrmMain::createTray() {
     tiMainTray->setObjectName(QStringLiteral("tiMainTray"));
     tiMainTray->setToolTip(kTrayHint);
     tiMainTray->setContextMenu(ppMainTray);
-    connect(tiMainTray, &QSystemTrayIcon::activated, this, &TfrmMain::tiMainTrayClick);
+    connect(tiMainTray, &QSystemTrayIcon::activated, this, &MainWindow::tiMainTrayClick);
     tiMainTray->show();
 }
 
-void TfrmMain::createMenuBar() {
+void MainWindow::createMenuBar() {
     barMenu = new QToolBar(this);
     barMenu->setObjectName(QStringLiteral("barMenu"));
     barMenu->setMovable(false);
@@ -284,7 +285,7 @@ void TfrmMain::createMenuBar() {
     addToolBar(Qt::TopToolBarArea, barMenu);
 }
 
-void TfrmMain::createPanes() {
+void MainWindow::createPanes() {
     CollectionTreePane::Commands tree;
     QAction *const collections[5] = {acDN, acMN, acAN, acSN, acKN};
     std::copy(collections, collections + 5, tree.collections);
@@ -296,9 +297,9 @@ void TfrmMain::createPanes() {
     tree.collapse = acCollapseTree;
     tree.versePopup = acPopupPC;
     tree.contextMenu = ppTreeSutas;
-    m_treePane = new CollectionTreePane(tree, m_session, *Modules::nikayaDM(), splMain);
+    m_treePane = new CollectionTreePane(tree, m_session, *Modules::scriptureDatabase(), splMain);
     edFilterSutta = m_treePane->edFilterSutta;
-    dbtSutas = m_treePane->dbtSutas;
+    suttaTree = m_treePane->suttaTree;
     QToolButton **buttons[5] = {&btnDN, &btnMN, &btnAN, &btnSN, &btnKN};
     for (int i = 0; i < 5; ++i)
         *buttons[i] = m_treePane->collectionButton(i + 1);
@@ -325,7 +326,7 @@ void TfrmMain::createPanes() {
     commands.marginWidths[2] = acMarginWidth2;
     commands.marginWidths[3] = acMarginWidth3;
     commands.contextMenu = ppContent;
-    m_suttaPane = new SuttaViewPane(commands, m_session, *Modules::nikayaDM(), splMain);
+    m_suttaPane = new SuttaViewPane(commands, m_session, *Modules::scriptureDatabase(), splMain);
     barContent = m_suttaPane->barContent;
     btnMarginWidth = m_suttaPane->btnMarginWidth;
     btnFocusHighlight = m_suttaPane->btnFocusHighlight;
@@ -334,16 +335,16 @@ void TfrmMain::createPanes() {
     btnViet = m_suttaPane->btnViet;
     btnEng = m_suttaPane->btnEng;
     btnParallel = m_suttaPane->btnParallel;
-    ebContent = m_suttaPane->ebContent;
+    suttaView = m_suttaPane->suttaView;
     m_suttaPane->openExternalUrl = [this](const QUrl &url) {
         if (openExternalUrl)
             openExternalUrl(url);
     };
     connect(m_suttaPane, &SuttaViewPane::languageClicked, this, [this](int id) { SetContentLanguage(id); });
-    connect(ebContent, &HtmlView::selectionChanged, this, &TfrmMain::updateActions);
+    connect(suttaView, &HtmlView::selectionChanged, this, &MainWindow::updateActions);
 }
 
-void TfrmMain::createMenus() {
+void MainWindow::createMenus() {
     ppTreeSutas = new QMenu(this);
     ppTreeSutas->setObjectName(QStringLiteral("ppTreeSutas"));
     ppTreeSutas->addAction(acShowIndexSutas);
@@ -377,11 +378,11 @@ void TfrmMain::createMenus() {
 
 // Designed texts and their numbers in the language files. The numbers are fixed once given: a language file
 // refers to them, so new texts take new numbers and old ones are never reused.
-void TfrmMain::createLanguageController() {
-    dkLang = new LanguageController(this);
+void MainWindow::createLanguageController() {
+    languageTexts = new LanguageController(this);
 
-    dkLang->add(1, this, "windowTitle");
-    dkLang->add(
+    languageTexts->add(1, this, "windowTitle");
+    languageTexts->add(
         2,
         [this](const QString &t) {
             if (tiMainTray)
@@ -391,7 +392,7 @@ void TfrmMain::createLanguageController() {
 
     // The system menu's title is also the caption of the bar button that opens it.
     auto *systemButton = findChild<QToolButton *>(QStringLiteral("bSystem"));
-    dkLang->add(
+    languageTexts->add(
         10,
         [this, systemButton](const QString &t) {
             mnuSystem->setTitle(t);
@@ -399,46 +400,47 @@ void TfrmMain::createLanguageController() {
                 systemButton->setText(t);
         },
         mnuSystem->title(), "mnuSystem.title");
-    dkLang->add(11, mnuInterface, "title");
-    dkLang->add(12, mnuLanguage, "title");
-    dkLang->add(13, findChild<QMenu *>(QStringLiteral("mnuNameLanguage")), "title");
-    dkLang->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
+    languageTexts->add(11, mnuInterface, "title");
+    languageTexts->add(12, mnuLanguage, "title");
+    languageTexts->add(13, findChild<QMenu *>(QStringLiteral("mnuNameLanguage")), "title");
+    languageTexts->add(14, findChild<QMenu *>(QStringLiteral("mnuMarginWidth")), "title");
 
     for (int i = 0; i < 5; ++i)
-        dkLang->add(20 + quint32(i), m_treePane->collectionButton(i + 1), "toolTip");
+        languageTexts->add(20 + quint32(i), m_treePane->collectionButton(i + 1), "toolTip");
     // The content row's buttons show their commands' texts.
     // Hint and caption numbers of the content buttons; the fourth came later and took free numbers.
     const QToolButton *languageButtons[SuttaViewPane::kLanguageButtons] = {btnPali, btnViet, btnEng, btnParallel};
     const quint32 hintNumbers[] = {25, 26, 27, 35}, captionNumbers[] = {28, 29, 30, 36};
     for (int i = 0; i < SuttaViewPane::kLanguageButtons; ++i) {
         const QString name = languageButtons[i]->objectName();
-        dkLang->add(hintNumbers[i], m_suttaPane->languageAction(i), "toolTip", name + QStringLiteral(".toolTip"));
-        dkLang->add(captionNumbers[i], m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
+        languageTexts->add(hintNumbers[i], m_suttaPane->languageAction(i), "toolTip",
+                           name + QStringLiteral(".toolTip"));
+        languageTexts->add(captionNumbers[i], m_suttaPane->languageAction(i), "text", name + QStringLiteral(".text"));
     }
     QAction *margin = m_suttaPane->marginAction();
-    dkLang->add(
+    languageTexts->add(
         31,
         [margin](const QString &t) {
             margin->setToolTip(t);
             margin->setText(t);
         },
         margin->toolTip(), "btnMarginWidth.toolTip");
-    dkLang->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
-    dkLang->add(
-        33, [this](const QString &t) { ebContent->setPrintHeaderFooter(t, ebContent->printFooter()); },
-        ebContent->printHeader(), "ebContent.printHeader");
-    dkLang->add(
-        34, [this](const QString &t) { ebContent->setPrintHeaderFooter(ebContent->printHeader(), t); },
-        ebContent->printFooter(), "ebContent.printFooter");
+    languageTexts->add(32, acFocusHighlight, "iconText", QStringLiteral("btnFocusHighlight.text"));
+    languageTexts->add(
+        33, [this](const QString &t) { suttaView->setPrintHeaderFooter(t, suttaView->printFooter()); },
+        suttaView->printHeader(), "ebContent.printHeader");
+    languageTexts->add(
+        34, [this](const QString &t) { suttaView->setPrintHeaderFooter(suttaView->printHeader(), t); },
+        suttaView->printFooter(), "ebContent.printFooter");
 
     for (const Command &c : kCommands) {
         QAction *a = this->*c.member;
         const QString name = a->objectName();
         if (!a->text().isEmpty())
-            dkLang->add(c.languageBase, a, "text");
+            languageTexts->add(c.languageBase, a, "text");
         // A command's hint is its tool tip and its status text; without one the tool tip shows the caption.
         if (!a->statusTip().isEmpty())
-            dkLang->add(
+            languageTexts->add(
                 c.languageBase + 1,
                 [a](const QString &t) {
                     a->setToolTip(t);
@@ -447,7 +449,7 @@ void TfrmMain::createLanguageController() {
                 a->statusTip(), name + QStringLiteral(".hint"));
         const QString category = a->property("category").toString();
         if (!category.isEmpty())
-            dkLang->add(
+            languageTexts->add(
                 c.languageBase + 2, [a](const QString &t) { a->setProperty("category", t); }, category,
                 name + QStringLiteral(".category"));
     }

@@ -2,14 +2,14 @@
 
 #include "app/SharedWidgets.h"
 
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/LinkPolicy.h"
 #include "app/Logging.h"
 #include "app/ReadingSession.h"
+#include "app/ScriptureDatabase.h"
 #include "app/SettingsStore.h"
 #include "app/WidgetHelpers.h"
-#include "app/dmNikaya.h"
 #include "htmlview/HtmlView.h"
 #include "registry/Registry.h"
 #include "scripture/PageBuilder.h"
@@ -29,7 +29,8 @@
 
 using WidgetHelpers::gap;
 
-SuttaViewPane::SuttaViewPane(const Commands &commands, ReadingSession &session, TfrmNikayaDM &settings, QWidget *parent)
+SuttaViewPane::SuttaViewPane(const Commands &commands, ReadingSession &session, ScriptureDatabase &settings,
+                             QWidget *parent)
     : QWidget(parent), m_session(session), m_settings(settings), m_contextMenu(commands.contextMenu) {
     setObjectName(QStringLiteral("pnlRight"));
     auto *layout = new QVBoxLayout(this);
@@ -130,8 +131,8 @@ SuttaViewPane::SuttaViewPane(const Commands &commands, ReadingSession &session, 
     m_languageActions[1]->setChecked(true);
     layout->addWidget(barContent);
 
-    ebContent = createFramedPageView(this, QStringLiteral("pnlContent"), QStringLiteral("ebContent"));
-    layout->addWidget(ebContent->parentWidget(), 1);
+    suttaView = createFramedPageView(this, QStringLiteral("pnlContent"), QStringLiteral("ebContent"));
+    layout->addWidget(suttaView->parentWidget(), 1);
     createContent(commands);
     connectView();
 }
@@ -164,12 +165,12 @@ void SuttaViewPane::setMarginWidth(int width) {
 }
 
 void SuttaViewPane::createContent(const Commands &commands) {
-    connect(commands.find, &QAction::triggered, this, [this] { ebContent->showFindDialog(); });
-    connect(commands.copy, &QAction::triggered, this, [this] { ebContent->copy(); });
-    connect(commands.selectAll, &QAction::triggered, this, [this] { ebContent->selectAll(); });
-    connect(commands.print, &QAction::triggered, this, [this] { ebContent->print(); });
-    connect(commands.printPreview, &QAction::triggered, this, [this] { ebContent->printPreview(); });
-    connect(commands.save, &QAction::triggered, this, [this] { ebContent->saveAs(); });
+    connect(commands.find, &QAction::triggered, this, [this] { suttaView->showFindDialog(); });
+    connect(commands.copy, &QAction::triggered, this, [this] { suttaView->copy(); });
+    connect(commands.selectAll, &QAction::triggered, this, [this] { suttaView->selectAll(); });
+    connect(commands.print, &QAction::triggered, this, [this] { suttaView->print(); });
+    connect(commands.printPreview, &QAction::triggered, this, [this] { suttaView->printPreview(); });
+    connect(commands.save, &QAction::triggered, this, [this] { suttaView->saveAs(); });
     connect(commands.zoomIn, &QAction::triggered, this, [this] { zoomBy(10); });
     connect(commands.zoomOut, &QAction::triggered, this, [this] { zoomBy(-10); });
     for (int i = 0; i < 4; ++i)
@@ -187,12 +188,12 @@ void SuttaViewPane::createContent(const Commands &commands) {
 }
 
 void SuttaViewPane::connectView() {
-    connect(ebContent, &HtmlView::beforeNavigate, this, [this](const QUrl &url, bool *cancel) {
+    connect(suttaView, &HtmlView::beforeNavigate, this, [this](const QUrl &url, bool *cancel) {
         // Only real web addresses go to the desktop's browser; a local file or any other address never does.
         if (!FIsStartPage)
-            *cancel = Reader::followClickedLink(url, ebContent->url(), openExternalUrl);
+            *cancel = Reader::followClickedLink(url, suttaView->url(), openExternalUrl);
     });
-    connect(ebContent, &HtmlView::commandLinkClicked, this, [this](const QString &command) {
+    connect(suttaView, &HtmlView::commandLinkClicked, this, [this](const QString &command) {
         // The notice page's links switch the content language, as the content bar's buttons do.
         static const QString prefix = QStringLiteral("content/");
         bool ok = false;
@@ -200,13 +201,13 @@ void SuttaViewPane::connectView() {
         if (ok && mode >= 0 && mode < Reader::kContentModes)
             emit languageClicked(mode);
     });
-    connect(ebContent, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
-    connect(ebContent, &HtmlView::documentComplete, this, &SuttaViewPane::pageComplete);
-    connect(ebContent, &HtmlView::contextMenuRequested, this,
+    connect(suttaView, &HtmlView::refreshRequested, this, [](bool *cancel) { *cancel = true; });
+    connect(suttaView, &HtmlView::documentComplete, this, &SuttaViewPane::pageComplete);
+    connect(suttaView, &HtmlView::contextMenuRequested, this,
             [this](const QPoint &globalPos) { showContextMenu(globalPos, QGuiApplication::queryKeyboardModifiers()); });
     // The mouse's side buttons walk the session's Back and Forward; the word under the mouse goes to the
     // dictionary on Ctrl with the right button, or Ctrl with a double click.
-    connect(ebContent, &HtmlView::mouseClicked, this,
+    connect(suttaView, &HtmlView::mouseClicked, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
                 if (button == Qt::BackButton)
                     m_session.goBack();
@@ -215,7 +216,7 @@ void SuttaViewPane::connectView() {
                 else if (button == Qt::RightButton && (modifiers & Qt::ControlModifier))
                     emit lookUpRequested(pos);
             });
-    connect(ebContent, &HtmlView::mouseDoubleClicked, this,
+    connect(suttaView, &HtmlView::mouseDoubleClicked, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos) {
                 if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier))
                     emit lookUpRequested(pos);
@@ -232,7 +233,7 @@ bool SuttaViewPane::showContextMenu(const QPoint &globalPos, Qt::KeyboardModifie
 void SuttaViewPane::showPage() {
     const int lang = m_session.language();
     const QString background = m_settings.ColorToHTMLColor(m_settings.vBgColor);
-    ebContent->setHostStyleSheet(Scripture::hostStyleSheet(background));
+    suttaView->setHostStyleSheet(Scripture::hostStyleSheet(background));
     Scripture::PageSettings settings;
     settings.backgroundHtml = background;
     settings.fontName = GlobalFontName;
@@ -261,12 +262,12 @@ void SuttaViewPane::showPage() {
         if (row.valid && row.numberNic > 0)
             address += QLatin1Char(' ') + QString::number(row.numberNic);
     }
-    ebContent->setDocumentTitle(title);
-    ebContent->setDocumentAddress(address.trimmed());
+    suttaView->setDocumentTitle(title);
+    suttaView->setDocumentAddress(address.trimmed());
     FIsStartPage = true;
-    ebContent->loadHtml(Scripture::buildPage(content, settings, heading, links));
+    suttaView->loadHtml(Scripture::buildPage(content, settings, heading, links));
     FIsStartPage = false;
-    m_pageUrl = m_pageSutta ? ebContent->loadedUrl() : QUrl();
+    m_pageUrl = m_pageSutta ? suttaView->loadedUrl() : QUrl();
 }
 
 Reader::ContentRow SuttaViewPane::pageContent(QUrl *pageUrl) const {
@@ -287,14 +288,14 @@ void SuttaViewPane::markPage(bool fresh) {
         return; // the page marks everything once it is there
     // What the page shows marked is what the session holds: taken off, then marked again.
     if (!fresh)
-        ebContent->clearMarks();
+        suttaView->clearMarks();
     try {
         // The phrase is scrolled to once, when its page arrives.
         if (m_session.marksSearchPhrase())
-            ebContent->markAll(m_session.searchPhrase(), m_settings.ColorToHTMLColor(m_settings.vHighlightColor),
+            suttaView->markAll(m_session.searchPhrase(), m_settings.ColorToHTMLColor(m_settings.vHighlightColor),
                                fresh);
         for (const ReadingSession::Mark &mark : m_session.marks())
-            ebContent->markAll(mark.text, mark.colour, false);
+            suttaView->markAll(mark.text, mark.colour, false);
     } catch (const std::exception &e) {
         // a failed mark leaves the page as loaded
         qCWarning(lcUi) << "The page could not be marked:" << e.what();
@@ -303,7 +304,7 @@ void SuttaViewPane::markPage(bool fresh) {
 
 void SuttaViewPane::storeReadingPosition() {
     if (m_pageSutta && m_pageSettled)
-        m_session.storeReadingPosition(m_pageSutta, ebContent->scrollFraction());
+        m_session.storeReadingPosition(m_pageSutta, suttaView->scrollFraction());
 }
 
 void SuttaViewPane::placePage() {
@@ -318,7 +319,7 @@ void SuttaViewPane::placePage() {
     }
     QPointer<SuttaViewPane> self = this;
     const int serial = ++m_placeSerial;
-    ebContent->scrollToFraction(*fraction, [self, serial] {
+    suttaView->scrollToFraction(*fraction, [self, serial] {
         if (self && self->m_placeSerial == serial)
             self->m_pageSettled = true;
     });
@@ -327,9 +328,9 @@ void SuttaViewPane::placePage() {
 void SuttaViewPane::zoomBy(int step) {
     // No bounds of our own: the view keeps the zoom within what its engine can show, and what it then
     // reports is what gets stored, never a zoom the user does not see.
-    ebContent->setZoomPercent(ebContent->zoomPercent() + step);
+    suttaView->setZoomPercent(suttaView->zoomPercent() + step);
     try {
-        SettingsStore::WriteZoomPercent(ebContent->zoomPercent());
+        SettingsStore::WriteZoomPercent(suttaView->zoomPercent());
     } catch (const Reg::Error &e) {
         Dialogs::plainMessage(e.message());
     }

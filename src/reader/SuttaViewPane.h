@@ -17,7 +17,7 @@ class QToolBar;
 class QToolButton;
 class HtmlView;
 class ReadingSession;
-class TfrmNikayaDM;
+class ScriptureDatabase;
 
 class SuttaViewPane : public QWidget {
     Q_OBJECT
@@ -40,7 +40,8 @@ public:
     };
 
     // settings: the page colour, margin, zoom and search-mark colour options.
-    SuttaViewPane(const Commands &commands, ReadingSession &session, TfrmNikayaDM &settings, QWidget *parent = nullptr);
+    SuttaViewPane(const Commands &commands, ReadingSession &session, ScriptureDatabase &settings,
+                  QWidget *parent = nullptr);
 
     // The content buttons: the three languages, then the Pali beside its translation.
     static constexpr int kLanguageButtons = 4;
@@ -76,7 +77,7 @@ public:
     QToolButton *btnViet = nullptr;
     QToolButton *btnEng = nullptr;
     QToolButton *btnParallel = nullptr;
-    HtmlView *ebContent = nullptr;
+    HtmlView *suttaView = nullptr;
 
     // Hands a web address of the page to the desktop.
     std::function<void(const QUrl &)> openExternalUrl;
@@ -100,7 +101,7 @@ private:
     void zoomBy(int step);
 
     ReadingSession &m_session;
-    TfrmNikayaDM &m_settings;
+    ScriptureDatabase &m_settings;
     QMenu *m_contextMenu = nullptr;
     QAction *m_marginAction = nullptr;
     QAction *m_languageActions[kLanguageButtons] = {};

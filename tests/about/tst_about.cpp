@@ -1,11 +1,11 @@
 // The about window and the help commands: the window's contents, links in its page handed to the browser,
 // no reload, the update link and its setting, the user guide beside the executable, the main window's three
 // commands, and the English language file covering this and the other two new windows.
-#include "about/About.h"
+#include "about/AboutDialog.h"
 #include "about/AboutLinks.h"
-#include "app/Options.h"
+#include "app/OptionsDialog.h"
 #include "localization/Localization.h"
-#include "reader/OtherTranslation.h"
+#include "reader/OtherTranslationWindow.h"
 #include "reader/ReaderTestSupport.h"
 
 #include <QLabel>
@@ -121,7 +121,7 @@ void TestAbout::userGuideAddress() {
 void TestAbout::aboutWindow() {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    TfrmGioithieu d;
+    AboutDialog d;
     QList<QUrl> handedOut;
     d.openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
     QCOMPARE(d.windowTitle(), QString::fromUtf8("Giới thiệu Vethmora"));
@@ -175,7 +175,7 @@ void TestAbout::mainWindowCommands() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
@@ -192,7 +192,7 @@ void TestAbout::mainWindowCommands() {
     // The about window is modal, owned by the main window, and hands its links on the main window's way.
     QString title;
     whenModalOpens([&title, w](QWidget *d) {
-        auto *about = qobject_cast<TfrmGioithieu *>(d);
+        auto *about = qobject_cast<AboutDialog *>(d);
         QVERIFY(about);
         title = about->windowTitle();
         QCOMPARE(about->parentWidget(), static_cast<QWidget *>(w));
@@ -204,7 +204,7 @@ void TestAbout::mainWindowCommands() {
     QCOMPARE(title, QString::fromUtf8("Giới thiệu Vethmora"));
     QCOMPARE(handedOut.size(), before + 1);
     QCOMPARE(handedOut.last(), QUrl("https://example.org/updates"));
-    QVERIFY(w->findChildren<TfrmGioithieu *>().isEmpty()); // freed when closed
+    QVERIFY(w->findChildren<AboutDialog *>().isEmpty()); // freed when closed
 }
 
 void TestAbout::englishFileCoversNewWindows() {
@@ -212,13 +212,13 @@ void TestAbout::englishFileCoversNewWindows() {
     QVERIFY(english);
     Session s;
     QVERIFY(s.ok);
-    TfrmOptions options(*s.dm());
-    TfrmGioithieu about;
-    TfrmOtherTranslation other(Scripture::PageSettings{});
+    OptionsDialog options(*s.dm());
+    AboutDialog about;
+    OtherTranslationWindow other(Scripture::PageSettings{});
     const QList<std::pair<QString, LanguageController *>> windows = {
-        {QStringLiteral("frmOptions"), options.dkLang},
-        {QStringLiteral("frmGioithieu"), about.dkLang},
-        {QStringLiteral("frmOtherTranslation"), other.dkLang},
+        {QStringLiteral("frmOptions"), options.languageTexts},
+        {QStringLiteral("frmGioithieu"), about.languageTexts},
+        {QStringLiteral("frmOtherTranslation"), other.languageTexts},
     };
     for (const auto &[section, controller] : windows) {
         QCOMPARE(controller->sectionName(), section);
@@ -238,7 +238,7 @@ void TestAbout::englishAboutPage() {
     QVERIFY(QFile::copy(kSourceLang, dir.filePath(QStringLiteral("English.lng"))));
     QCOMPARE(LanguageManager::instance()->scan(dir.path()), 1);
     QVERIFY(LanguageManager::instance()->setCurrentLanguage(1));
-    TfrmGioithieu d;
+    AboutDialog d;
     QCOMPARE(d.windowTitle(), QStringLiteral("About Vethmora"));
     QCOMPARE(d.btnClose->text(), QStringLiteral("&Close"));
     QVERIFY(d.lbUpdateInfo->text().contains(QStringLiteral("More information...")));

@@ -1,6 +1,6 @@
 // Interface language at start-up and on a switch: the language list, the entry selected for the
 // stored language, the fallback when the file is gone, and what a switch changes and stores.
-#include "app/GlobalUnit.h"
+#include "app/AppContext.h"
 #include "app/InterfaceLanguage.h"
 #include "app/SettingsStore.h"
 #include "localization/Localization.h"

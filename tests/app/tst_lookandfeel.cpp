@@ -1,8 +1,8 @@
 // Look and feel: the interface font routine by class and tag, label colours by skin number, the skin
 // choice with what it stores, the start-up selection, and a missing or broken skin file.
-#include "app/DMInterface.h"
+#include "app/AppContext.h"
+#include "app/Appearance.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/InterfaceFont.h"
 #include "app/SettingsStore.h"
 #include "registry/Registry.h"
@@ -335,7 +335,7 @@ void TestLookAndFeel::fontsSurviveSkinChange() {
 
 void TestLookAndFeel::choosingASkinStoresItsNumberAndName() {
     m_skinOnScreen.restoreDefault();
-    TInterfaceDM dm;
+    Appearance dm;
     const QStringList names = dm.LoadSkinNames(kSkinFolder);
     QCOMPARE(names.size(), 28);
     QCOMPARE(names.at(24), QStringLiteral("Office2010Blue"));
@@ -361,13 +361,13 @@ void TestLookAndFeel::choosingASkinStoresItsNumberAndName() {
     const SettingsStore::ActiveStyle stored = SettingsStore::ReadActiveStyle();
     QCOMPARE(stored.style, 4);
     QCOMPARE(stored.name, names.at(3));
-    QCOMPARE(TInterfaceDM::startupSkinIndex(stored.style, names.size()), 3);
+    QCOMPARE(Appearance::startupSkinIndex(stored.style, names.size()), 3);
     dm.skins().restoreDefault();
 }
 
 void TestLookAndFeel::unknownSkinStillStoresTheChoice() {
     m_skinOnScreen.restoreDefault();
-    TInterfaceDM dm;
+    Appearance dm;
     QVERIFY(!dm.LoadSkinNames(kSkinFolder).isEmpty());
     QVERIFY(dm.bcbInterfaceChange(0, QStringLiteral("Blue"), std::function<void()>()));
     const QString blueSheet = qApp->styleSheet();
@@ -402,7 +402,7 @@ void TestLookAndFeel::startupSelection() {
     QFETCH(int, stored);
     QFETCH(int, count);
     QFETCH(int, index);
-    QCOMPARE(TInterfaceDM::startupSkinIndex(stored, count), index);
+    QCOMPARE(Appearance::startupSkinIndex(stored, count), index);
 }
 
 void TestLookAndFeel::brokenSkinFile_data() {
@@ -420,11 +420,11 @@ void TestLookAndFeel::brokenSkinFile() {
 
     m_skinOnScreen.restoreDefault();
     if (!content.isEmpty()) {
-        QFile f(m_dir->filePath(TInterfaceDM::skinFileName()));
+        QFile f(m_dir->filePath(Appearance::skinFileName()));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    TInterfaceDM dm;
+    Appearance dm;
     QVERIFY(dm.LoadSkinNames(m_dir->path()).isEmpty());
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().contains(messagePart), qPrintable(m_messages.first()));

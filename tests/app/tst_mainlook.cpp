@@ -1,11 +1,11 @@
 // The main window's look and language: the skin chosen at start and from the chooser, a missing skin
 // file, the English language file covering every designed text, and switching the language of an
 // open window.
-#include "app/DMInterface.h"
+#include "app/Appearance.h"
 #include "localization/Localization.h"
+#include "reader/CollectionTreeDelegate.h"
 #include "reader/CollectionTreeModel.h"
 #include "reader/ReaderTestSupport.h"
-#include "reader/TreeSutasDelegate.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,12 +30,12 @@ void placeFile(const QString &source, bool present) {
         QVERIFY(QFile::copy(source, target));
 }
 
-bool nameShown(TfrmMain *w, int column) {
-    return !w->dbtSutas->isColumnHidden(column);
+bool nameShown(MainWindow *w, int column) {
+    return !w->suttaTree->isColumnHidden(column);
 }
 
 // The text colour the tree's delegate gives a cell.
-class DelegateProbe : public TreeSutasDelegate {
+class DelegateProbe : public CollectionTreeDelegate {
 public:
     QColor textColour(const QStyleOptionViewItem &base, const QModelIndex &index) const {
         QStyleOptionViewItem option = base;
@@ -71,7 +71,7 @@ void TestMainLook::init() {
 
 void TestMainLook::cleanup() {
     LanguageManager::instance()->scan(dataDir()); // back to the designed texts
-    if (TInterfaceDM *look = Modules::interfaceDM())
+    if (Appearance *look = Modules::appearance())
         look->skins().restoreDefault();
     GlobalInterfaceLang = 0;
 }
@@ -91,9 +91,9 @@ void TestMainLook::storedSkinAtStart() {
     QFETCH(int, index);
     Session s;
     QVERIFY(s.ok);
-    Modules::interfaceDM()->skins().restoreDefault();
+    Modules::appearance()->skins().restoreDefault();
     SettingsStore::WirteActiveStyle(stored, QStringLiteral("stored name"));
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->bcbInterface->count(), 28);
     QCOMPARE(w->bcbInterface->currentIndex(), index);
@@ -105,7 +105,7 @@ void TestMainLook::storedSkinAtStart() {
         QCOMPARE(w->barMenu->font().pointSize(), 9);              // the routine did not run: designed font
     } else {
         const QString name = w->bcbInterface->itemText(index);
-        QCOMPARE(qApp->styleSheet(), Modules::interfaceDM()->skins().skin(name)->styleSheet);
+        QCOMPARE(qApp->styleSheet(), Modules::appearance()->skins().skin(name)->styleSheet);
         QCOMPARE(GlobalActiveName, name); // the name follows the entry, not what was stored
         QCOMPARE(SettingsStore::ReadActiveStyle().name, name);
         QCOMPARE(w->barMenu->font().pointSize(), 10);
@@ -115,16 +115,16 @@ void TestMainLook::storedSkinAtStart() {
 void TestMainLook::choosingSkinStoresIt() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->bcbInterface->setCurrentIndex(3);
     const QString fourth = w->bcbInterface->itemText(3);
-    QCOMPARE(Modules::interfaceDM()->skins().currentName(), fourth);
+    QCOMPARE(Modules::appearance()->skins().currentName(), fourth);
     const SettingsStore::ActiveStyle stored = SettingsStore::ReadActiveStyle();
     QCOMPARE(stored.style, 4);
     QCOMPARE(stored.name, fourth);
     // Every control keeps the interface font under the new skin.
-    QCOMPARE(w->dbtSutas->font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(w->suttaTree->font().family(), QStringLiteral("Segoe UI"));
     QCOMPARE(w->edFilterSutta->font().pointSize(), 10);
 }
 
@@ -132,8 +132,8 @@ void TestMainLook::missingSkinFile() {
     placeFile(kSourceSkins, false);
     Session s;
     QVERIFY(s.ok);
-    Modules::interfaceDM()->skins().restoreDefault();
-    TfrmMain *w = s.openShown();
+    Modules::appearance()->skins().restoreDefault();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(s.messages.size(), 1);
     QVERIFY2(s.messages.first().contains(QStringLiteral("AllSkins.skinres")), qPrintable(s.messages.first()));
@@ -146,9 +146,9 @@ void TestMainLook::darkSkinKeepsTextReadable() {
     Session s;
     QVERIFY(s.ok);
     SettingsStore::WirteActiveStyle(5, QStringLiteral("Darkroom"));
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    TInterfaceDM *look = Modules::interfaceDM();
+    Appearance *look = Modules::appearance();
     QCOMPARE(look->skins().currentName(), QStringLiteral("Darkroom"));
     QVERIFY(QApplication::palette().color(QPalette::Base).lightness() < 128);
     // The page background named by a system colour is the desktop's, not the dark skin's.
@@ -162,15 +162,15 @@ void TestMainLook::darkSkinKeepsTextReadable() {
     QVERIFY(row >= 0);
     QVERIFY(w->treePane()->treeRows()[row].hasOtherContent == 1);
     QStyleOptionViewItem option;
-    option.initFrom(w->dbtSutas);
-    option.palette = w->dbtSutas->palette();
+    option.initFrom(w->suttaTree);
+    option.palette = w->suttaTree->palette();
     const QModelIndex index = w->treePane()->treeModel()->indexOfRow(row, Reader::CollectionTreeModel::ColNameVie);
     DelegateProbe probe;
     QCOMPARE(probe.textColour(option, index), QColor(0xFF, 0x8C, 0x8C));
 
     w->bcbInterface->setCurrentIndex(24);
     QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
-    option.palette = w->dbtSutas->palette();
+    option.palette = w->suttaTree->palette();
     QCOMPARE(probe.textColour(option, index), QColor(0x80, 0x00, 0x00));
 }
 
@@ -180,14 +180,14 @@ void TestMainLook::englishFileCoversEveryText() {
     QCOMPARE(english->languageId(), 1033u);
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.open();
-    const QList<LanguageController::Property> props = w->dkLang->properties();
+    MainWindow *w = s.open();
+    const QList<LanguageController::Property> props = w->languageTexts->properties();
     QVERIFY(props.size() > 100);
     QStringList missing;
     for (const LanguageController::Property &p : props)
         if (!english->hasText(QStringLiteral("frmMain"), p.number))
             missing << LanguageFile::numberKey(p.number) + QLatin1Char('=') +
-                           LanguageFile::escape(w->dkLang->designedText(p.number).value_or(QString())) + "  ; " +
+                           LanguageFile::escape(w->languageTexts->designedText(p.number).value_or(QString())) + "  ; " +
                            p.description;
     QVERIFY2(missing.isEmpty(), qPrintable(QLatin1Char('\n') + missing.join(QLatin1Char('\n'))));
     // No text in the file for a number the window does not register.
@@ -198,7 +198,7 @@ void TestMainLook::switchLanguageOfOpenWindow() {
     placeFile(kSourceLang, true);
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->bcbLanguage->count(), 2);
     QCOMPARE(w->bcbLanguage->itemText(1), QStringLiteral("English"));
@@ -237,7 +237,7 @@ void TestMainLook::startsInEnglish() {
     QVERIFY(s.ok);
     s.dm()->vLanguageSutta = 0; // Pali content: its names stay beside the interface's
     GlobalInterfaceLang = 1;    // as read from the settings
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->bcbLanguage->currentIndex(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Vethmora 2.2"));
@@ -253,7 +253,7 @@ void TestMainLook::englishStoredWithoutFile() {
     QVERIFY(s.ok);
     SettingsStore::WriteInterfaceLang(1);
     GlobalInterfaceLang = 1;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->bcbLanguage->count(), 1);
     QCOMPARE(w->bcbLanguage->currentIndex(), -1);

@@ -2,7 +2,7 @@
 // writing them and updating the program's own copies, the defaults written at once and kept after Cancel, the
 // interval's limits, the start choice, the start-with-the-system entry, captions by language, and the main
 // window re-rendering its page after OK.
-#include "app/Options.h"
+#include "app/OptionsDialog.h"
 #include "localization/Localization.h"
 #include "reader/ReaderTestSupport.h"
 
@@ -56,11 +56,11 @@ QVariant autorunValue() {
 }
 
 // Runs `act` on the options dialog once it is up and modal.
-void whenDialogOpens(const std::function<void(TfrmOptions *)> &act) {
+void whenDialogOpens(const std::function<void(OptionsDialog *)> &act) {
     auto *timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *d = qobject_cast<TfrmOptions *>(QApplication::activeModalWidget()); d && d->isVisible()) {
+        if (auto *d = qobject_cast<OptionsDialog *>(QApplication::activeModalWidget()); d && d->isVisible()) {
             timer->stop();
             timer->deleteLater();
             act(d);
@@ -95,7 +95,7 @@ void TestOptions::readsStoredOptions() {
     Session s;
     QVERIFY(s.ok);
     store({2, false, 45, QStringLiteral("DejaVu Serif"), 0x00112233, 0x0000FF00});
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     QCOMPARE(d.cbOpenSutta->currentIndex(), 1);
     QCOMPARE(d.cbOpenSutta->currentText(), QString::fromUtf8("Bài kinh ngẫu nhiên"));
     QCOMPARE(d.cbPopupActive->isChecked(), false);
@@ -138,7 +138,7 @@ void TestOptions::readStopsAtFirstBadValue() {
         else
             key.writeString(bad, QStringLiteral("1"));
     }
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     // Values before the bad one are shown; from it on the controls keep their first state.
     QCOMPARE(d.cbOpenSutta->currentIndex(), read > 0 ? 2 : -1);
     QCOMPARE(d.cbPopupActive->isChecked(), read > 1);
@@ -162,7 +162,7 @@ void TestOptions::okStoresAndUpdatesMemory() {
     QFETCH(QString, font);
     Session s;
     QVERIFY(s.ok);
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.cbOpenSutta->setCurrentIndex(choice);
@@ -197,7 +197,7 @@ void TestOptions::okAfterFailedWrite() {
     Reg::installHive(Reg::Root::CurrentUser,
                      std::make_shared<FailingHive>(Reg::FileHive::defaultFilePath(), QStringLiteral("FontName")));
     const quint32 colour = s.dm()->vBgColor;
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     d.cbOpenSutta->setCurrentIndex(2);
     d.sePopupTime->setValue(99);
     d.ccbBgColor->setColour(0x000000FF);
@@ -221,7 +221,7 @@ void TestOptions::defaultsKeptAfterCancel() {
     s.dm()->vBgColor = 0x00112233;
     s.dm()->vPopupTime = 45;
     GlobalFontName = QStringLiteral("DejaVu Serif");
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QTest::mouseClick(d.btnDefault, Qt::LeftButton);
@@ -258,7 +258,7 @@ void TestOptions::defaultsKeptAfterCancel() {
 void TestOptions::intervalLimits() {
     Session s;
     QVERIFY(s.ok);
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     QCOMPARE(d.sePopupTime->minimum(), 1);
     QCOMPARE(d.sePopupTime->maximum(), 240);
     d.show();
@@ -291,7 +291,7 @@ void TestOptions::startWithSystem() {
     Session s;
     QVERIFY(s.ok);
     QCOMPARE(s.dm()->vStartWin, false);
-    auto openDialog = [&](TfrmOptions &d) {
+    auto openDialog = [&](OptionsDialog &d) {
         d.executablePath = kExe;
         d.show();
         d.activateWindow();
@@ -299,7 +299,7 @@ void TestOptions::startWithSystem() {
         d.pcOptions->setCurrentWidget(d.tsSystem);
     };
     {
-        TfrmOptions d(*s.dm());
+        OptionsDialog d(*s.dm());
         openDialog(d);
         QVERIFY(!d.cbStartWin->isChecked());
         // Tabbing across the box changes nothing: no entry is written.
@@ -318,7 +318,7 @@ void TestOptions::startWithSystem() {
     // Cancel does not undo it, and the dialog opened again shows the box ticked.
     QCOMPARE(SettingsStore::ReadAutorun(kExe), std::optional<bool>(true));
     {
-        TfrmOptions d(*s.dm());
+        OptionsDialog d(*s.dm());
         openDialog(d);
         QVERIFY(d.cbStartWin->isChecked());
         // Focus passing over the ticked box keeps the entry on.
@@ -335,7 +335,7 @@ void TestOptions::startWithSystem() {
     QCOMPARE(SettingsStore::ReadAutorun(kExe), std::optional<bool>(false));
     // An entry turned on outside the dialog (by another copy, or by hand) shows as it is.
     QVERIFY(SettingsStore::WriteStartWithWindows(true, kExe));
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     openDialog(d);
     QVERIFY(d.cbStartWin->isChecked());
 }
@@ -357,7 +357,7 @@ void TestOptions::captionsByLanguage() {
     Session s;
     QVERIFY(s.ok);
     GlobalInterfaceLang = lang;
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     const QStringList shown{d.lcFormatItemFontName->text(),        d.lcFormatItemBgColor->text(),
@@ -379,7 +379,7 @@ void TestOptions::languageFile() {
     QVERIFY(languages->setCurrentLanguage(1));
     Session s;
     QVERIFY(s.ok);
-    TfrmOptions d(*s.dm());
+    OptionsDialog d(*s.dm());
     QCOMPARE(d.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(d.pcOptions->tabText(0), QStringLiteral("  Display  "));
     QCOMPARE(d.cbOpenSutta->itemText(2), QStringLiteral("No choice"));
@@ -395,33 +395,33 @@ void TestOptions::applyOptionsRerenders() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(12));
-    const QByteArray before = w->ebContent->html();
+    const QByteArray before = w->suttaView->html();
     QVERIFY(!before.contains("#ff0000"));
 
     // Cancel changes nothing on the page.
-    whenDialogOpens([](TfrmOptions *d) {
+    whenDialogOpens([](OptionsDialog *d) {
         d->ccbBgColor->setColour(0x000000FF);
         QTest::mouseClick(d->btnCancel, Qt::LeftButton);
     });
     w->acOption->trigger();
-    QCOMPARE(w->ebContent->html(), before);
+    QCOMPARE(w->suttaView->html(), before);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     // OK from the page's own menu command: the page is built again with the new colour and font.
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    whenDialogOpens([](TfrmOptions *d) {
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
+    whenDialogOpens([](OptionsDialog *d) {
         d->ccbBgColor->setColour(0x000000FF); // red
         d->cbFontName->setEditText(QStringLiteral("DejaVu Serif"));
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
     });
     w->acOptionFormat->trigger();
     QCOMPARE(s.dm()->vBgColor, 0x000000FFu);
-    QCOMPARE(w->ebContent->hostStyleSheet(), Scripture::hostStyleSheet(QStringLiteral("#ff0000")));
-    QVERIFY(w->ebContent->html().contains("#ff0000"));
-    QVERIFY(w->ebContent->html().contains("DejaVu Serif"));
+    QCOMPARE(w->suttaView->hostStyleSheet(), Scripture::hostStyleSheet(QStringLiteral("#ff0000")));
+    QVERIFY(w->suttaView->html().contains("#ff0000"));
+    QVERIFY(w->suttaView->html().contains("DejaVu Serif"));
     QCOMPARE(currentIdNic(w), 12);
     QVERIFY(done.wait(kTimeout));
 }

@@ -5,19 +5,19 @@
 #include "../reader/ReaderTestSupport.h"
 #include "DataStore.h"
 #include "SampleData.h"
-#include "about/About.h"
-#include "dhammapada/PhapCu.h"
-#include "dictionary/Dictionary.h"
+#include "about/AboutDialog.h"
+#include "dhammapada/DhammapadaWindow.h"
 #include "dictionary/DictionaryLookup.h"
+#include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
 #include "localization/Localization.h"
-#include "notes/FocusDataSet.h"
-#include "notes/FocusHighlight.h"
-#include "notes/dmClients.h"
+#include "notes/HighlightDataSet.h"
+#include "notes/HighlightsWindow.h"
+#include "notes/NotesDatabase.h"
 #include "reader/CollectionTreeModel.h"
-#include "reader/OtherTranslation.h"
 #include "reader/OtherTranslationPage.h"
-#include "reader/SearchSutas.h"
+#include "reader/OtherTranslationWindow.h"
+#include "reader/SearchWindow.h"
 
 #include <QImage>
 #include <QLabel>
@@ -161,7 +161,7 @@ public:
         Startup::destroyDataModules();
         Dialogs::setHook({});
     }
-    TfrmMain *openShown() {
+    MainWindow *openShown() {
         window.reset(Startup::createMainWindow());
         window->show();
         return QTest::qWaitForWindowExposed(window.get()) ? window.get() : nullptr;
@@ -169,7 +169,7 @@ public:
 
     bool ok = false;
     QStringList messages;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     QTemporaryDir m_config;
@@ -226,7 +226,7 @@ void TestPlainText::hintsOverCells() {
     QFETCH(QString, window);
     HostileSession s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     probe().opened(); // from here on
 
@@ -235,13 +235,13 @@ void TestPlainText::hintsOverCells() {
     QString expected = markup();
     if (window == "tree") {
         QVERIFY(w->treePane()->LocateSutta(kSutta));
-        view = w->dbtSutas;
+        view = w->suttaTree;
         index = w->treePane()->treeModel()->indexOfRow(w->treePane()->treeModel()->findIdNic(kSutta),
                                                        Reader::CollectionTreeModel::ColNameVie);
         expected = suttaName();
     } else if (window == "search") {
         w->acSearchSutas->trigger();
-        auto *f = qobject_cast<TfrmSearchSutas *>(topLevel(QStringLiteral("frmSearchSutas")));
+        auto *f = qobject_cast<SearchWindow *>(topLevel(QStringLiteral("frmSearchSutas")));
         QVERIFY(f);
         f->edSearchText->setText(kFound);
         QTest::keyClick(f->edSearchText, Qt::Key_Return);
@@ -254,7 +254,7 @@ void TestPlainText::hintsOverCells() {
         expected = index.data(Qt::ToolTipRole).toString();
     } else if (window == "dictionary") {
         w->acDictionary->trigger();
-        TfrmDictionary *d = DictionaryLookup::findDictionaryWindow();
+        DictionaryWindow *d = DictionaryLookup::findDictionaryWindow();
         QVERIFY(d);
         QVERIFY(QTest::qWaitForWindowExposed(d));
         QTest::keyClicks(d->edSearchWord, QStringLiteral("<img"));
@@ -264,7 +264,7 @@ void TestPlainText::hintsOverCells() {
         view = d->gWords;
         index = d->qryWords->index(0, 0);
     } else if (window == "highlights") {
-        TfrmClientsDM *clients = Modules::clientsDM();
+        NotesDatabase *clients = Modules::notesDatabase();
         Fb::executeImmediate(clients->dbClientNikaya, clients->trClientNikaya,
                              QStringLiteral("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, "
                                             "NIK_SUT, NIC_SUT) values (1, :T, :X, 1, 1, :NIC)"),
@@ -272,19 +272,19 @@ void TestPlainText::hintsOverCells() {
                               {QStringLiteral("X"), QByteArray("<p>passage</p>")},
                               {QStringLiteral("NIC"), kSutta}});
         w->acOrganization->trigger();
-        auto *b = qobject_cast<TfrmFocusHighlight *>(topLevel(QStringLiteral("frmFocusHighlight")));
+        auto *b = qobject_cast<HighlightsWindow *>(topLevel(QStringLiteral("frmFocusHighlight")));
         QVERIFY(b);
         QVERIFY(QTest::qWaitForWindowExposed(b));
-        QCOMPARE(clients->qryFocus->recordCount(), 1);
-        view = b->gFocus;
-        index = clients->qryFocus->index(0, Notes::FocusDataSet::ColTitle);
+        QCOMPARE(clients->highlights->recordCount(), 1);
+        view = b->highlightGrid;
+        index = clients->highlights->index(0, Notes::HighlightDataSet::ColTitle);
     } else if (window == "dhammapada") {
         w->acPhapCu->trigger();
-        auto *p = qobject_cast<TfrmPhapCu *>(topLevel(QStringLiteral("frmPhapCu")));
+        auto *p = qobject_cast<DhammapadaWindow *>(topLevel(QStringLiteral("frmPhapCu")));
         QVERIFY(p);
         QVERIFY(QTest::qWaitForWindowExposed(p));
         view = p->gChapters;
-        index = p->gChapters->model()->index(0, TfrmPhapCu::ColChapterVie);
+        index = p->gChapters->model()->index(0, DhammapadaWindow::ColChapterVie);
     }
     QVERIFY(view && index.isValid());
     QTest::qWait(50); // the view has painted its cells
@@ -299,18 +299,18 @@ void TestPlainText::hintsOverCells() {
 void TestPlainText::suttaLabel() {
     HostileSession s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     probe().opened();
 
     // The highlights browser names the highlight's sutta under its passage.
-    TfrmClientsDM *clients = Modules::clientsDM();
+    NotesDatabase *clients = Modules::notesDatabase();
     Fb::executeImmediate(clients->dbClientNikaya, clients->trClientNikaya,
                          QStringLiteral("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, "
                                         "NIK_SUT, NIC_SUT) values (1, 'title', :X, 1, 1, :NIC)"),
                          {{QStringLiteral("X"), QByteArray("<p>passage</p>")}, {QStringLiteral("NIC"), kSutta}});
     w->acOrganization->trigger();
-    auto *b = qobject_cast<TfrmFocusHighlight *>(topLevel(QStringLiteral("frmFocusHighlight")));
+    auto *b = qobject_cast<HighlightsWindow *>(topLevel(QStringLiteral("frmFocusHighlight")));
     QVERIFY(b);
     QVERIFY(QTest::qWaitForWindowExposed(b));
     QTRY_VERIFY(b->edSuttaName->text().contains(suttaName()));
@@ -323,7 +323,7 @@ void TestPlainText::otherTranslationTitle() {
     // The second translation's window is titled with the sutta's name, as written.
     HostileSession s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(kSutta));
     QTRY_VERIFY(w->acOtherTranslate->isEnabled());
@@ -348,7 +348,7 @@ void TestPlainText::languageFileTexts() {
     QVERIFY(manager->setCurrentLanguage(1));
     probe().opened();
     {
-        TfrmGioithieu about;
+        AboutDialog about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::qWait(50);

@@ -2,7 +2,7 @@
 // where Back and Forward go from a row shown on the way or from a chapter, jumps to another collection, and
 // requests it refuses.
 #include "app/ReadingSession.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
 #include "scripture/Scripture.h"
@@ -95,7 +95,7 @@ void TestSessionHistory::requests() {
     QFETCH(QString, history);
     QFETCH(QString, refused);
     QFETCH(bool, canGoBack);
-    TfrmNikayaDM scripture(nullptr, m_dir.path());
+    ScriptureDatabase scripture(nullptr, m_dir.path());
     QVERIFY(scripture.vIsOKNikaya);
     ReadingSession session(scripture, nullptr);
     QStringList refusals;
@@ -134,7 +134,7 @@ void TestSessionHistory::requests() {
 }
 
 void TestSessionHistory::oneChangePerRequest() {
-    TfrmNikayaDM scripture(nullptr, m_dir.path());
+    ScriptureDatabase scripture(nullptr, m_dir.path());
     ReadingSession session(scripture, nullptr);
     QSignalSpy changes(&session, &ReadingSession::changed);
     auto last = [&changes] { return changes.last().at(0).value<ReadingSession::Changes>(); };

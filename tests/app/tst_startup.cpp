@@ -1,16 +1,16 @@
 // Start-up order, the connection failure, readiness flags and the quit question.
 #include "Startup.h"
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Modules.h"
+#include "app/ScriptureDatabase.h"
 #include "app/SettingsStore.h"
 #include "app/SingleInstance.h"
-#include "app/dmNikaya.h"
 #include "common/Fixtures.h"
-#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryDatabase.h"
 #include "htmlview/HtmlView.h"
-#include "notes/dmClients.h"
-#include "reader/Main.h"
+#include "notes/NotesDatabase.h"
+#include "reader/MainWindow.h"
 #include "registry/Registry.h"
 
 #include <QCryptographicHash>
@@ -96,8 +96,8 @@ void TestStartup::scriptureFailureShowsMessage() {
         f.write(fileContent);
     }
     QVERIFY(!Startup::createDataModules(m_owner.get(), m_dir->path()));
-    QVERIFY(!Modules::nikayaDM()->vIsOKNikaya);
-    QCOMPARE(Modules::clientsDM(), nullptr); // nothing after the failure touches another database
+    QVERIFY(!Modules::scriptureDatabase()->vIsOKNikaya);
+    QCOMPARE(Modules::notesDatabase(), nullptr); // nothing after the failure touches another database
     QCOMPARE(m_messages.size(), 1);
     const QString expected =
         QString::fromUtf8("Kết nối dữ liệu không thành công!\r\rCách 1: Nhấn chuột phải vào biểu tượng Vethmora trên "
@@ -135,7 +135,7 @@ void TestStartup::anotherCopyHoldsTheFiles() {
     QTRY_VERIFY_WITH_TIMEOUT((answer += other.readAllStandardOutput()).contains("attached"), 10000);
 
     QVERIFY(!Startup::createDataModules(m_owner.get(), m_dir->path()));
-    QVERIFY(Modules::nikayaDM()->heldByAnotherCopy);
+    QVERIFY(Modules::scriptureDatabase()->heldByAnotherCopy);
     QCOMPARE(m_messages.size(), 1);
     const QString message = m_messages.first();
     QVERIFY2(message.contains(QStringLiteral("đang chạy")) && !message.contains(QStringLiteral("Administrator")),
@@ -159,13 +159,13 @@ void TestStartup::otherDatabasesOnlyClearTheirFlag() {
     Fixtures::makeDatabases(m_dir->path(), present);
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
     QVERIFY(m_messages.isEmpty());
-    QVERIFY(Modules::nikayaDM()->vIsOKNikaya);
-    QCOMPARE(Modules::clientsDM()->vIsOKClients, clientsOk);
-    QCOMPARE(Modules::clientsDM()->vDefFocusSQL.isEmpty(), !clientsOk);
-    QCOMPARE(Modules::dictionaryDM()->vIsOKDictionary, dictionaryOk);
+    QVERIFY(Modules::scriptureDatabase()->vIsOKNikaya);
+    QCOMPARE(Modules::notesDatabase()->vIsOKClients, clientsOk);
+    QCOMPARE(Modules::notesDatabase()->vDefFocusSQL.isEmpty(), !clientsOk);
+    QCOMPARE(Modules::dictionaryDatabase()->vIsOKDictionary, dictionaryOk);
     QVERIFY(GlobalAppPath.endsWith(QDir::separator()));
     // A first start reads the defaults, which switch the multi-dictionary flag on.
-    QCOMPARE(Modules::nikayaDM()->vZoomPercent, 100);
+    QCOMPARE(Modules::scriptureDatabase()->vZoomPercent, 100);
     QVERIFY(GlobalMultiDict);
 }
 
@@ -193,11 +193,11 @@ void TestStartup::readOnlyFilesStayUntouched() {
         before << fileHash(path);
     }
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    QVERIFY(Modules::nikayaDM()->vIsOKNikaya);
-    QVERIFY(Modules::dictionaryDM()->vIsOKDictionary);
+    QVERIFY(Modules::scriptureDatabase()->vIsOKNikaya);
+    QVERIFY(Modules::dictionaryDatabase()->vIsOKDictionary);
     {
-        std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-        TfrmMain &w = *window;
+        std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+        MainWindow &w = *window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.session().content().idNic > 0);
@@ -218,8 +218,8 @@ static QVariant storedOption(const QString &name) {
 void TestStartup::closeAsksAndStoresOnYes() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The start stored the defaults; a mark shows whether closing stores anything over them.
@@ -243,8 +243,8 @@ void TestStartup::closeAsksAndStoresOnYes() {
 void TestStartup::exitCommandDoesNotStore() {
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.show();
     SettingsStore::WriteLastSutta(9999, 9); // a mark over the defaults stored at start
     m_answer = QMessageBox::No;
@@ -261,8 +261,8 @@ void TestStartup::closeQuitsWhenTheSettingsCannotBeWritten() {
 #ifdef Q_OS_UNIX
     Fixtures::makeDatabases(m_dir->path());
     QVERIFY(Startup::createDataModules(m_owner.get(), m_dir->path()));
-    std::unique_ptr<TfrmMain> window(Startup::createMainWindow());
-    TfrmMain &w = *window;
+    std::unique_ptr<MainWindow> window(Startup::createMainWindow());
+    MainWindow &w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Something that is not a settings file now stands where the settings were: every write fails.

@@ -1,6 +1,6 @@
 // The deletion question and the browser's plain text of a page.
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/HtmlText.h"
 #include "htmlview/HtmlView.h"
 

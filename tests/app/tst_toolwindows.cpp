@@ -3,14 +3,14 @@
 // the page and over the tree; Esc closes the search and highlights windows as it closes the Dhammapada window.
 // What needs a real desktop runs on a display of its own with a window manager (Xvfb and openbox, driven with
 // xdotool and read with xprop); without those programs it is skipped, and the rest runs offscreen.
-#include "dhammapada/PhapCu.h"
-#include "dictionary/Dictionary.h"
-#include "notes/FocusHighlight.h"
+#include "dhammapada/DhammapadaWindow.h"
+#include "dictionary/DictionaryWindow.h"
+#include "notes/HighlightsWindow.h"
 #include "reader/CollectionTreeModel.h"
 #include "reader/CollectionTreePane.h"
-#include "reader/OtherTranslation.h"
+#include "reader/OtherTranslationWindow.h"
 #include "reader/ReaderTestSupport.h"
-#include "reader/SearchSutas.h"
+#include "reader/SearchWindow.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -112,29 +112,29 @@ template <class W> W *openWindow() {
 }
 
 // Opens a tool window by the command a person uses for it; returns it once it is on the screen.
-QWidget *openTool(TfrmMain *w, const QString &tool) {
+QWidget *openTool(MainWindow *w, const QString &tool) {
     if (tool == QLatin1String("search")) {
         w->activateWindow();
         QTest::qWaitForWindowActive(w);
         QTest::keyClick(w, Qt::Key_F2);
-        return openWindow<TfrmSearchSutas>();
+        return openWindow<SearchWindow>();
     }
     if (tool == QLatin1String("dictionary")) {
         QTest::mouseClick(w->barMenu->widgetForAction(w->acDictionary), Qt::LeftButton);
-        return openWindow<TfrmDictionary>();
+        return openWindow<DictionaryWindow>();
     }
     if (tool == QLatin1String("highlights")) {
         QTest::mouseClick(w->barMenu->widgetForAction(w->acOrganization), Qt::LeftButton);
-        return openWindow<TfrmFocusHighlight>();
+        return openWindow<HighlightsWindow>();
     }
     if (tool == QLatin1String("other translation")) {
         w->treePane()->LocateSutta(15); // a sutta with a second translation
         QTest::mouseClick(w->btnOtherTranslate, Qt::LeftButton);
-        return openWindow<TfrmOtherTranslation>();
+        return openWindow<OtherTranslationWindow>();
     }
     if (tool == QLatin1String("Dhammapada")) {
         QTest::mouseClick(w->barMenu->widgetForAction(w->acPhapCu), Qt::LeftButton);
-        return openWindow<TfrmPhapCu>();
+        return openWindow<DhammapadaWindow>();
     }
     return nullptr;
 }
@@ -165,7 +165,7 @@ void TestToolWindows::staysAboveTheMainWindow() {
         QSKIP(qPrintable(QStringLiteral("window stacking: ") + desktop->missing()));
     Session s(Fixtures::All);
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->setGeometry(w->screen()->availableGeometry());
     QPointer<QWidget> window = openTool(w, tool);
@@ -210,22 +210,22 @@ void TestToolWindows::sideButtonsGoOnce() {
     Session s(Fixtures::Nikaya);
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->setGeometry(w->screen()->availableGeometry());
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 1)")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(QString::fromUtf8("(Bài mẫu số 1)")), kTimeout);
     for (const int idNic : {2, 3, 4})
         QVERIFY(w->treePane()->LocateSutta(idNic));
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 4)")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(QString::fromUtf8("(Bài mẫu số 4)")), kTimeout);
     // Over the tree the pointer stands on another row, which must not be picked.
-    QTreeView *tree = w->dbtSutas;
+    QTreeView *tree = w->suttaTree;
     const QModelIndex other =
         w->treePane()->treeModel()->indexOfRow(w->treePane()->treeModel()->findIdNic(9), tree->treePosition());
-    const QPoint at = overPage ? w->ebContent->mapToGlobal(w->ebContent->rect().center())
+    const QPoint at = overPage ? w->suttaView->mapToGlobal(w->suttaView->rect().center())
                                : tree->viewport()->mapToGlobal(tree->visualRect(other).center());
     auto shows = [&](int idNic) {
         return shownSutta(w) == idNic && w->treePane()->currentTreeRow()->idNic == idNic &&
-               plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số %1)").arg(idNic));
+               plainText(w->suttaView).contains(QString::fromUtf8("(Bài mẫu số %1)").arg(idNic));
     };
     desktop->click(at, 8);
     QTRY_VERIFY_WITH_TIMEOUT(shows(3), kTimeout);
@@ -249,7 +249,7 @@ void TestToolWindows::escapeCloses() {
     QFETCH(QString, tool);
     Session s(Fixtures::All);
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QPointer<QWidget> window = openTool(w, tool);
     QVERIFY(window);

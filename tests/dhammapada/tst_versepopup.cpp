@@ -1,8 +1,8 @@
 // The verse popup: its verse and labels, the slide-in and the fade-out, one popup at most; and the main window that
 // schedules it on its minute timer, shows it on a double click in the filter box and opens the Dhammapada window.
 #include "VerseFixture.h"
-#include "dhammapada/PhapCu.h"
-#include "dhammapada/PopupNikaya.h"
+#include "dhammapada/DhammapadaWindow.h"
+#include "dhammapada/VersePopup.h"
 #include "reader/ReaderTestSupport.h"
 
 #include <QLabel>
@@ -36,12 +36,12 @@ private slots:
     void dhammapadaWindowFromTheMainWindow();
 
 private:
-    TfrmPopupNikaya *popupWith(int verse);
+    VersePopup *popupWith(int verse);
     static int popupCount();
-    static void closeAtOnce(TfrmPopupNikaya *popup);
+    static void closeAtOnce(VersePopup *popup);
 
     std::unique_ptr<VerseFixture::Database> m_f;
-    std::unique_ptr<TfrmPopupNikaya> m_popup;
+    std::unique_ptr<VersePopup> m_popup;
 };
 
 void TestVersePopup::initTestCase() {
@@ -57,13 +57,13 @@ void TestVersePopup::init() {
 void TestVersePopup::cleanup() {
     Reader::setRandomSource({});
     m_popup.reset();
-    while (TfrmPopupNikaya *open = openVersePopup())
+    while (VersePopup *open = openVersePopup())
         delete open;
     QCOMPARE(popupCount(), 0);
 }
 
-TfrmPopupNikaya *TestVersePopup::popupWith(int verse) {
-    m_popup = std::make_unique<TfrmPopupNikaya>(m_f->db, m_f->tr);
+VersePopup *TestVersePopup::popupWith(int verse) {
+    m_popup = std::make_unique<VersePopup>(m_f->db, m_f->tr);
     m_popup->showVerse(verse);
     return m_popup.get();
 }
@@ -75,8 +75,8 @@ int TestVersePopup::popupCount() {
     return n;
 }
 
-void TestVersePopup::closeAtOnce(TfrmPopupNikaya *popup) {
-    QPointer<TfrmPopupNikaya> guard(popup);
+void TestVersePopup::closeAtOnce(VersePopup *popup) {
+    QPointer<VersePopup> guard(popup);
     popup->vCntTrans = 0;
     popup->close();
     QTRY_VERIFY(guard.isNull());
@@ -91,22 +91,22 @@ void TestVersePopup::verseInVietnamese_data() {
 void TestVersePopup::verseInVietnamese() {
     QFETCH(int, lang);
     GlobalInterfaceLang = lang;
-    TfrmPopupNikaya *p = popupWith(422);
+    VersePopup *p = popupWith(422);
     const Dhammapada::Verse expected = VerseFixture::verses()[5];
     QCOMPARE(p->verse().noPhc, 422);
     QCOMPARE(p->lcPali->text(), expected.contentPali);
     QCOMPARE(p->lcViet->text(), expected.contentVie);
     QCOMPARE(p->lcEnglish->text(), expected.contentEng);
     // The reference is Vietnamese whatever the interface language.
-    QCOMPARE(p->lbPham->text(), QStringLiteral("(Pháp cú 422, Phẩm Bà-la-môn)"));
+    QCOMPARE(p->chapterLabel->text(), QStringLiteral("(Pháp cú 422, Phẩm Bà-la-môn)"));
     QCOMPARE(p->windowTitle(), QStringLiteral("Vethmora"));
 }
 
 void TestVersePopup::missingVerse() {
-    TfrmPopupNikaya *p = popupWith(4);
+    VersePopup *p = popupWith(4);
     QCOMPARE(p->verse().noPhc, 0);
     QVERIFY(p->lcPali->text().isEmpty() && p->lcViet->text().isEmpty() && p->lcEnglish->text().isEmpty());
-    QCOMPARE(p->lbPham->text(), QStringLiteral("(Pháp cú 0, )"));
+    QCOMPARE(p->chapterLabel->text(), QStringLiteral("(Pháp cú 0, )"));
     // It still shows, at its designed size.
     p->show();
     QVERIFY(QTest::qWaitForWindowExposed(p));
@@ -128,7 +128,7 @@ void TestVersePopup::labelsPlaced_data() {
 void TestVersePopup::labelsPlaced() {
     QFETCH(int, verse);
     QFETCH(bool, designedSize);
-    TfrmPopupNikaya *p = popupWith(verse);
+    VersePopup *p = popupWith(verse);
     p->show();
     QVERIFY(QTest::qWaitForWindowExposed(p));
     const int w = p->width();
@@ -141,10 +141,10 @@ void TestVersePopup::labelsPlaced() {
     QCOMPARE(p->lcViet->x() + p->lcViet->width(), w / 2 - 12);
     QCOMPARE(p->lcViet->y(), p->lcEnglish->y());
     QCOMPARE(p->lcEnglish->y(), 104 + p->lcPali->height() - 72);
-    QCOMPARE(p->lbPham->x(), p->lcEnglish->x());
-    QCOMPARE(p->lbPham->y(), p->lcEnglish->y() + p->lcEnglish->height() + 16);
+    QCOMPARE(p->chapterLabel->x(), p->lcEnglish->x());
+    QCOMPARE(p->chapterLabel->y(), p->lcEnglish->y() + p->lcEnglish->height() + 16);
     // Nothing cut off: every label inside the window and tall enough for its lines.
-    for (QLabel *label : {p->lcPali, p->lcViet, p->lcEnglish, p->lbPham}) {
+    for (QLabel *label : {p->lcPali, p->lcViet, p->lcEnglish, p->chapterLabel}) {
         QVERIFY2(p->rect().contains(label->geometry()), qPrintable(label->objectName()));
         QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
     }
@@ -152,17 +152,17 @@ void TestVersePopup::labelsPlaced() {
     QCOMPARE(p->lcPali->font().pointSize(), 10);
     QVERIFY(!p->lcPali->font().italic());
     QVERIFY(p->lcViet->font().italic() && p->lcEnglish->font().italic());
-    QCOMPARE(p->lbPham->font().pointSize(), 9);
+    QCOMPARE(p->chapterLabel->font().pointSize(), 9);
     QCOMPARE(p->lcPali->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
-    QCOMPARE(p->lbPham->palette().color(QPalette::WindowText), QColor(0x45, 0x45, 0x45));
+    QCOMPARE(p->chapterLabel->palette().color(QPalette::WindowText), QColor(0x45, 0x45, 0x45));
 }
 
 void TestVersePopup::slidesInThenRests() {
-    TfrmPopupNikaya *p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
+    VersePopup *p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
     QVERIFY(p);
-    QVERIFY(p->Timer2->isActive());
-    QCOMPARE(p->Timer2->interval(), 20);
-    p->Timer2->stop(); // stepped by hand from here
+    QVERIFY(p->slideInTimer->isActive());
+    QCOMPARE(p->slideInTimer->interval(), 20);
+    p->slideInTimer->stop(); // stepped by hand from here
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // It starts with all but the task bar's 29 pixels below the screen, at the right edge.
     QCOMPARE(p->y(), screen.bottom() + 1 - 29);
@@ -172,62 +172,62 @@ void TestVersePopup::slidesInThenRests() {
     QVERIFY(p->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(p->verse().noPhc, 423); // drawn from all the verses, the last one included
     const int start = p->y();
-    p->Timer2Timer();
+    p->slideInStep();
     QCOMPARE(p->y(), start - 2);
     int steps = 1;
     while (p->y() > p->restTop() && steps < 1000) {
-        p->Timer2Timer();
+        p->slideInStep();
         ++steps;
     }
     // It rose its own height, two pixels a step, and rests 29 pixels above the screen's bottom.
     QCOMPARE(p->restTop(), screen.bottom() + 1 - 29 - p->frameGeometry().height());
     QCOMPARE(p->y(), p->restTop());
     QCOMPARE(steps, (start - p->restTop() + 1) / 2);
-    p->Timer2->start();
-    p->Timer2Timer(); // at rest the step stops its timer
-    QVERIFY(!p->Timer2->isActive());
+    p->slideInTimer->start();
+    p->slideInStep(); // at rest the step stops its timer
+    QVERIFY(!p->slideInTimer->isActive());
     QCOMPARE(p->y(), p->restTop());
     closeAtOnce(p);
 }
 
 void TestVersePopup::fadesOutThenCloses() {
-    QPointer<TfrmPopupNikaya> p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
+    QPointer<VersePopup> p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
     QVERIFY(p);
     QVERIFY(QTest::qWaitForWindowExposed(p));
     QCOMPARE(p->vCntTrans, 200);
-    QVERIFY(!p->Timer1->isActive());
+    QVERIFY(!p->fadeTimer->isActive());
     // The first close request only starts the fade.
     QVERIFY(!p->close());
     QVERIFY(p->isVisible());
-    QVERIFY(p->Timer1->isActive());
-    QCOMPARE(p->Timer1->interval(), 2);
-    p->Timer1->stop(); // stepped by hand from here
-    p->Timer1Timer();
+    QVERIFY(p->fadeTimer->isActive());
+    QCOMPARE(p->fadeTimer->interval(), 2);
+    p->fadeTimer->stop(); // stepped by hand from here
+    p->fadeStep();
     QCOMPARE(p->vCntTrans, 198);
-    if (TfrmPopupNikaya::opacitySupported())
+    if (VersePopup::opacitySupported())
         QCOMPARE(qRound(p->windowOpacity() * 255), 198);
     for (int i = 2; i < 100; ++i)
-        p->Timer1Timer();
+        p->fadeStep();
     QCOMPARE(p->vCntTrans, 2);
     QVERIFY(p->isVisible());
     QVERIFY(!p->close()); // a further request while fading changes nothing
     QVERIFY(p->isVisible());
-    p->Timer1Timer(); // the hundredth step closes it for good
+    p->fadeStep(); // the hundredth step closes it for good
     QVERIFY(p.isNull() || p->isHidden());
     QTRY_VERIFY(p.isNull()); // and frees it
 }
 
 void TestVersePopup::escapeFadesOut() {
-    QPointer<TfrmPopupNikaya> p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
+    QPointer<VersePopup> p = ShowVersePopup(nullptr, m_f->db, m_f->tr);
     QVERIFY(p);
     QVERIFY(QTest::qWaitForWindowExposed(p));
     QTest::keyClick(p, Qt::Key_Escape);
-    QVERIFY(p && p->Timer1->isActive());
+    QVERIFY(p && p->fadeTimer->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(p.isNull(), 10000);
 }
 
 void TestVersePopup::onlyOnePopup() {
-    TfrmPopupNikaya *first = ShowVersePopup(nullptr, m_f->db, m_f->tr);
+    VersePopup *first = ShowVersePopup(nullptr, m_f->db, m_f->tr);
     QVERIFY(first);
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QCOMPARE(ShowVersePopup(nullptr, m_f->db, m_f->tr), first);
@@ -240,7 +240,7 @@ void TestVersePopup::onlyOnePopup() {
     QCOMPARE(popupCount(), 1);
     closeAtOnce(first);
     // Once it has gone, the next one is new.
-    TfrmPopupNikaya *second = ShowVersePopup(nullptr, m_f->db, m_f->tr);
+    VersePopup *second = ShowVersePopup(nullptr, m_f->db, m_f->tr);
     QVERIFY(second);
     QCOMPARE(popupCount(), 1);
 }
@@ -251,26 +251,26 @@ void TestVersePopup::scheduleOnTheMinuteTimer() {
     GlobalInterfaceLang = 1;
     s.dm()->vPopupActive = true;
     s.dm()->vPopupTime = 2;
-    TfrmMain *w = s.open();
-    QVERIFY(w->Timer1->isActive());
-    QCOMPARE(w->Timer1->interval(), 60000);
+    MainWindow *w = s.open();
+    QVERIFY(w->popupTimer->isActive());
+    QCOMPARE(w->popupTimer->interval(), 60000);
     QCOMPARE(w->vRunTime, w->vStartTime);
     QSignalSpy asked(w->acPopupPC, &QAction::triggered);
 
-    w->Timer1Timer();
+    w->popupTick();
     QCOMPARE(asked.size(), 0);
     QCOMPARE(popupCount(), 0);
-    w->Timer1Timer(); // minute 2
+    w->popupTick(); // minute 2
     QCOMPARE(asked.size(), 1);
-    TfrmPopupNikaya *popup = openVersePopup();
+    VersePopup *popup = openVersePopup();
     QVERIFY(popup);
     QCOMPARE(popup->parentWidget(), static_cast<QWidget *>(w));
-    QVERIFY(popup->lbPham->text().startsWith(QStringLiteral("(Pháp cú "))); // in Vietnamese all the same
+    QVERIFY(popup->chapterLabel->text().startsWith(QStringLiteral("(Pháp cú "))); // in Vietnamese all the same
     QVERIFY(popup->verse().noPhc >= 1);
 
     // Due again while the popup is open: no second one.
-    w->Timer1Timer();
-    w->Timer1Timer(); // minute 4
+    w->popupTick();
+    w->popupTick(); // minute 4
     QCOMPARE(asked.size(), 2);
     QCOMPARE(openVersePopup(), popup);
     QCOMPARE(popupCount(), 1);
@@ -281,7 +281,7 @@ void TestVersePopup::scheduleOnTheMinuteTimer() {
     QList<int> due;
     for (int minute = 5; minute <= 10; ++minute) {
         const int before = int(asked.size());
-        w->Timer1Timer();
+        w->popupTick();
         if (asked.size() > before) {
             due << minute;
             closeAtOnce(openVersePopup());
@@ -296,10 +296,10 @@ void TestVersePopup::scheduleSwitchedOffOrUnset() {
     QVERIFY(s.ok);
     s.dm()->vPopupActive = false;
     s.dm()->vPopupTime = 1;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     QSignalSpy asked(w->acPopupPC, &QAction::triggered);
     for (int i = 0; i < 30; ++i)
-        w->Timer1Timer();
+        w->popupTick();
     QCOMPARE(asked.size(), 0);
     QCOMPARE(popupCount(), 0);
 
@@ -307,9 +307,9 @@ void TestVersePopup::scheduleSwitchedOffOrUnset() {
     s.dm()->vPopupActive = true;
     s.dm()->vPopupTime = 0;
     for (int i = 0; i < 29; ++i)
-        w->Timer1Timer();
+        w->popupTick();
     QCOMPARE(asked.size(), 0);
-    w->Timer1Timer(); // minute 60
+    w->popupTick(); // minute 60
     QCOMPARE(asked.size(), 1);
     QVERIFY(openVersePopup());
 }
@@ -318,10 +318,10 @@ void TestVersePopup::doubleClickInTheFilterBox() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vPopupActive = false; // whatever the settings
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QTest::mouseDClick(w->edFilterSutta, Qt::LeftButton);
-    TfrmPopupNikaya *popup = openVersePopup();
+    VersePopup *popup = openVersePopup();
     QVERIFY(popup);
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     QVERIFY(popup->verse().noPhc >= 1 && popup->verse().noPhc <= 423);
@@ -334,11 +334,11 @@ void TestVersePopup::doubleClickInTheFilterBox() {
 void TestVersePopup::dhammapadaWindowFromTheMainWindow() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->acPhapCu->isEnabled());
     w->acPhapCu->trigger();
-    QPointer<TfrmPhapCu> phapCu = w->findChild<TfrmPhapCu *>(QStringLiteral("frmPhapCu"));
+    QPointer<DhammapadaWindow> phapCu = w->findChild<DhammapadaWindow *>(QStringLiteral("frmPhapCu"));
     QVERIFY(phapCu);
     QVERIFY(QTest::qWaitForWindowExposed(phapCu));
     QCOMPARE(phapCu->windowModality(), Qt::ApplicationModal);

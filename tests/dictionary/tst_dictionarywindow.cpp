@@ -3,9 +3,9 @@
 // name no list, the multi-dictionary toggle, web links, and the main window's ways in (one window, the pair of the
 // content language, inflected forms, commands disabled without the dictionary database).
 #include "../reader/ReaderTestSupport.h"
-#include "dictionary/Dictionary.h"
-#include "dictionary/DictionaryDM.h"
+#include "dictionary/DictionaryDatabase.h"
 #include "dictionary/DictionaryLookup.h"
+#include "dictionary/DictionaryWindow.h"
 #include "dictionary/WordListModel.h"
 
 #include <QLineEdit>
@@ -45,13 +45,13 @@ public:
         GlobalDictType = 8;
     }
     ~DictionarySession() {
-        while (TfrmDictionary *w = DictionaryLookup::findDictionaryWindow())
+        while (DictionaryWindow *w = DictionaryLookup::findDictionaryWindow())
             delete w;
         Startup::destroyDataModules();
         Dialogs::setHook({});
     }
-    TfrmDictionary *open() {
-        auto *w = new TfrmDictionary;
+    DictionaryWindow *open() {
+        auto *w = new DictionaryWindow;
         w->openExternalUrl = [this](const QUrl &url) { opened << url; };
         w->show();
         if (!QTest::qWaitForWindowExposed(w))
@@ -68,14 +68,14 @@ private:
     QObject m_owner;
 };
 
-QString entryText(TfrmDictionary *w) {
+QString entryText(DictionaryWindow *w) {
     return ReaderTest::plainText(w->ebContentWord);
 }
 
 int dictionaryWindows() {
     int n = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
-        n += w->objectName() == TfrmDictionary::componentName() ? 1 : 0;
+        n += w->objectName() == DictionaryWindow::componentName() ? 1 : 0;
     return n;
 }
 
@@ -101,7 +101,7 @@ private slots:
 void TestDictionaryWindow::typingShowsTheEntryAfterThePause() {
     DictionarySession s;
     QVERIFY(s.ok);
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->vTypeDict, 8);
     QCOMPARE(w->bsiDicts->text(), QStringLiteral("Pāli-Anh"));
@@ -134,7 +134,7 @@ void TestDictionaryWindow::typingShowsTheEntryAfterThePause() {
 void TestDictionaryWindow::listKeys() {
     DictionarySession s;
     GlobalDictType = 1;
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     const int total = w->qryWords->rowCount();
     QVERIFY(total > 1 && total < 24 + 10);
@@ -162,7 +162,7 @@ void TestDictionaryWindow::listKeys() {
 void TestDictionaryWindow::rememberedTextsPerPair() {
     DictionarySession s;
     GlobalDictType = 5;
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     QTest::keyClicks(w->edSearchWord, QStringLiteral("sa"));
     w->acEVShow->trigger();
@@ -183,14 +183,14 @@ void TestDictionaryWindow::pairAndLastWordStoredOnClose() {
     DictionarySession s;
     GlobalDictType = 5;
     GlobalLastWord = QStringLiteral("sati");
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->currentWord(), QStringLiteral("sati")); // the list opens on the last word
     QVERIFY(w->edSearchWord->text().isEmpty());
     w->acPaliEng->trigger();
     QTest::keyClicks(w->edSearchWord, QStringLiteral("kus"));
     QTRY_COMPARE_WITH_TIMEOUT(w->currentWord(), QStringLiteral("kusala"), 3000);
-    QPointer<TfrmDictionary> guard(w);
+    QPointer<DictionaryWindow> guard(w);
     w->close();
     QTRY_VERIFY(guard.isNull()); // destroyed on close
     QCOMPARE(ReaderTest::storedOption(QStringLiteral("Dictionary")).toInt(), 8);
@@ -198,7 +198,7 @@ void TestDictionaryWindow::pairAndLastWordStoredOnClose() {
     QCOMPARE(GlobalDictType, 8);
 
     // The next window starts on that pair and word, with an empty search box.
-    TfrmDictionary *again = s.open();
+    DictionaryWindow *again = s.open();
     QVERIFY(again);
     QCOMPARE(again->vTypeDict, 8);
     QCOMPARE(again->currentWord(), QStringLiteral("kusala"));
@@ -217,7 +217,7 @@ void TestDictionaryWindow::storedPairWithoutList() {
     QFETCH(int, code);
     DictionarySession s;
     GlobalDictType = code;
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->qryWords->rowCount(), 0);
     QCOMPARE(w->bsiDicts->text(), QStringLiteral("Từ điển"));
@@ -233,7 +233,7 @@ void TestDictionaryWindow::storedPairWithoutList() {
 void TestDictionaryWindow::multiDictionaryToggle() {
     DictionarySession s;
     GlobalLastWord = QStringLiteral("dhamma");
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     QCOMPARE(w->bMultiDictionary->text(), QStringLiteral("Hiển thị nhiều từ điển"));
     QCOMPARE(w->currentWord(), QStringLiteral("dhamma"));
@@ -251,7 +251,7 @@ void TestDictionaryWindow::multiDictionaryToggle() {
 
 void TestDictionaryWindow::webLinksGoToTheBrowser() {
     DictionarySession s;
-    TfrmDictionary *w = s.open();
+    DictionaryWindow *w = s.open();
     QVERIFY(w);
     bool cancel = false;
     emit w->ebContentWord->beforeNavigate(QUrl(QStringLiteral("https://example.org/x")), &cancel);
@@ -267,7 +267,7 @@ void TestDictionaryWindow::lookUpFromTheReader() {
     GlobalDictType = 1;
     // A Pali sutta: pair 5; the inflected form lists its headword.
     DictionaryLookup::lookUpWord(nullptr, 0, QStringLiteral("dhammaṁ"));
-    TfrmDictionary *w = DictionaryLookup::findDictionaryWindow();
+    DictionaryWindow *w = DictionaryLookup::findDictionaryWindow();
     QVERIFY(w);
     QCOMPARE(w->vTypeDict, 5);
     QCOMPARE(GlobalDictType, 5);
@@ -314,14 +314,14 @@ void TestDictionaryWindow::lookUpFromTheReader() {
 
 void TestDictionaryWindow::mainWindowCommands() {
     DictionarySession s;
-    std::unique_ptr<TfrmMain> main(Startup::createMainWindow());
+    std::unique_ptr<MainWindow> main(Startup::createMainWindow());
     main->show();
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     main->updateActions();
     QVERIFY(main->acDictionary->isEnabled());
     QVERIFY(main->acGetWord->isEnabled());
     main->acDictionary->trigger();
-    TfrmDictionary *w = DictionaryLookup::findDictionaryWindow();
+    DictionaryWindow *w = DictionaryLookup::findDictionaryWindow();
     QVERIFY(w);
     QCOMPARE(w->parentWidget(), main.get());
     w->showMinimized();
@@ -337,8 +337,8 @@ void TestDictionaryWindow::mainWindowCommands() {
 void TestDictionaryWindow::commandsDisabledWithoutDictionary() {
     DictionarySession s(false);
     QVERIFY(s.ok);
-    QVERIFY(!Modules::dictionaryDM()->vIsOKDictionary);
-    std::unique_ptr<TfrmMain> main(Startup::createMainWindow());
+    QVERIFY(!Modules::dictionaryDatabase()->vIsOKDictionary);
+    std::unique_ptr<MainWindow> main(Startup::createMainWindow());
     main->updateActions();
     QVERIFY(!main->acDictionary->isEnabled());
     QVERIFY(!main->acGetWord->isEnabled());

@@ -1,10 +1,10 @@
 #pragma once
 // The sample scripture and user databases for the notes tests: made once per test program, and every test
 // works in a folder of its own with fresh copies.
-#include "app/GlobalUnit.h"
+#include "app/AppContext.h"
 #include "common/Fixtures.h"
 #include "firebird/Firebird.h"
-#include "notes/dmClients.h"
+#include "notes/NotesDatabase.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,9 +46,9 @@ private:
 };
 
 // The user data module over a folder (GlobalAppPath pointed at it first).
-inline std::unique_ptr<TfrmClientsDM> openClients(const QString &folder) {
+inline std::unique_ptr<NotesDatabase> openClients(const QString &folder) {
     GlobalAppPath = QDir(folder).absolutePath() + QLatin1Char('/');
-    return std::make_unique<TfrmClientsDM>();
+    return std::make_unique<NotesDatabase>();
 }
 
 // Adds a highlight directly, as an earlier session would have saved it.
@@ -64,7 +64,7 @@ struct Highlight {
     QDateTime time = QDateTime(QDate(2001, 1, 1), QTime(12, 0));
 };
 
-inline void insertHighlight(TfrmClientsDM &dm, const Highlight &h) {
+inline void insertHighlight(NotesDatabase &dm, const Highlight &h) {
     Fb::executeImmediate(dm.dbClientNikaya, dm.trClientNikaya,
                          QStringLiteral("insert into SUTTA_TEXT_FOCUS (ID_FOC, NAME_FOC, TEXT_FOC, PRIORITY_FOC, "
                                         "DESC_FOC, NIK_SUT, NIC_SUT, DATETIME_FOC, KEYWORD_FOC) values (:ID, :T, "
@@ -82,7 +82,7 @@ inline void insertHighlight(TfrmClientsDM &dm, const Highlight &h) {
 }
 
 // The numbers of the saved highlights, in ascending order.
-inline QList<int> storedIds(TfrmClientsDM &dm) {
+inline QList<int> storedIds(NotesDatabase &dm) {
     Fb::Statement st(dm.dbClientNikaya, dm.trClientNikaya);
     st.prepare(QStringLiteral("select ID_FOC from SUTTA_TEXT_FOCUS order by ID_FOC"));
     st.execute();
@@ -93,7 +93,7 @@ inline QList<int> storedIds(TfrmClientsDM &dm) {
 }
 
 // The numbers of the rows a dataset holds, in its order.
-inline QList<int> listedIds(const Notes::FocusDataSet &ds) {
+inline QList<int> listedIds(const Notes::HighlightDataSet &ds) {
     QList<int> ids;
     for (int i = 0; i < ds.recordCount(); ++i)
         ids << ds.row(i).idFoc();

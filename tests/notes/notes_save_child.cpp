@@ -1,8 +1,8 @@
 // Saves one highlight into the user database of the folder given, as the program does, says "saved N" and
 // then waits with the database still attached, to be killed.
-#include "app/GlobalUnit.h"
+#include "app/AppContext.h"
 #include "firebird/Firebird.h"
-#include "notes/dmClients.h"
+#include "notes/NotesDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +18,13 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     GlobalAppPath = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
-    TfrmClientsDM dm;
+    NotesDatabase dm;
     if (!dm.vIsOKClients) {
         std::fputs("user database not open\n", stderr);
         return 1;
     }
     try {
-        Notes::FocusDataSet &ds = *dm.qryFocus;
+        Notes::HighlightDataSet &ds = *dm.highlights;
         ds.openEmpty();
         ds.append();
         ds.setValue(Notes::NIK_SUT, 2);

@@ -1,7 +1,7 @@
 // Favourite markers of the tree, read once per load, against the row-by-row lookup; and the mark command on a
 // sutta, on a chapter, and on a sutta the user database does not list.
 #include "NotesTestSupport.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "notes/Favourites.h"
 #include "reader/ReaderData.h"
 #include "reader/TreeQuery.h"
@@ -39,19 +39,19 @@ struct ScriptureDb {
     Fb::Transaction tr{db, Fb::Transaction::Access::ReadOnly};
 };
 
-void setFavourite(TfrmClientsDM &dm, int nic, int flag) {
+void setFavourite(NotesDatabase &dm, int nic, int flag) {
     Fb::executeImmediate(dm.dbClientNikaya, dm.trClientNikaya,
                          QStringLiteral("update SUTTA_LIST set FAVOURITE_SUT = :F where NIC_SUT = :N"),
                          {{QStringLiteral("F"), flag}, {QStringLiteral("N"), nic}});
     dm.trClientNikaya.commitRetaining();
 }
 
-int storedFlag(TfrmClientsDM &dm, int nic) {
+int storedFlag(NotesDatabase &dm, int nic) {
     const FavSuttaRow r = dm.qryFavSuttaLocate(nic);
     return r.found ? r.favouriteSut : -1;
 }
 
-int countRows(TfrmClientsDM &dm, const QString &where = QString()) {
+int countRows(NotesDatabase &dm, const QString &where = QString()) {
     Fb::Statement st(dm.dbClientNikaya, dm.trClientNikaya);
     st.prepare(QStringLiteral("select count(*) from SUTTA_LIST ") + where);
     st.execute();

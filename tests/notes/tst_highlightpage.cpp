@@ -1,6 +1,6 @@
 // The page a highlight keeps (bytes, lines, head and tail), its default title and plain text, and the export
 // of highlights to Markdown and HTML.
-#include "notes/FocusList.h"
+#include "notes/HighlightList.h"
 #include "notes/HighlightPage.h"
 
 #include <QTextBlock>
@@ -45,10 +45,10 @@ void TestHighlightPage::pageBytes_data() {
 void TestHighlightPage::pageBytes() {
     QFETCH(QString, selection);
     QFETCH(QByteArray, middle);
-    const QString text = Notes::buildFocusPage(selection);
-    const QByteArray bytes = Notes::focusPageBytes(text);
+    const QString text = Notes::buildHighlightPage(selection);
+    const QByteArray bytes = Notes::highlightPageBytes(text);
     QCOMPARE(bytes, kHead + middle + kTail);
-    QCOMPARE(Notes::focusPageText(bytes), text);
+    QCOMPARE(Notes::highlightPageText(bytes), text);
     // No bare CR or LF anywhere: every line ends with CR LF.
     QCOMPARE(bytes.count("\r\n"), bytes.count('\r'));
     QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
@@ -68,15 +68,16 @@ void TestHighlightPage::defaultTitle_data() {
 void TestHighlightPage::defaultTitle() {
     QFETCH(QString, visible);
     QFETCH(QString, title);
-    const QByteArray bytes = Notes::focusPageBytes(Notes::buildFocusPage(QStringLiteral("<p>") + visible + "</p>"));
-    QCOMPARE(Notes::defaultFocusTitle(bytes), title);
-    QVERIFY(Notes::defaultFocusTitle(bytes).size() <= Notes::kDefaultTitleLength);
+    const QByteArray bytes =
+        Notes::highlightPageBytes(Notes::buildHighlightPage(QStringLiteral("<p>") + visible + "</p>"));
+    QCOMPARE(Notes::defaultHighlightTitle(bytes), title);
+    QVERIFY(Notes::defaultHighlightTitle(bytes).size() <= Notes::kDefaultTitleLength);
 }
 
 void TestHighlightPage::plainText() {
-    const QByteArray bytes = Notes::focusPageBytes(
-        Notes::buildFocusPage(QString::fromUtf8("<p>Evaṃ me <b>sutaṃ</b>.</p>\n<p>Ekaṃ &amp; samayaṃ</p>")));
-    const QStringList lines = Notes::focusPlainText(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QByteArray bytes = Notes::highlightPageBytes(
+        Notes::buildHighlightPage(QString::fromUtf8("<p>Evaṃ me <b>sutaṃ</b>.</p>\n<p>Ekaṃ &amp; samayaṃ</p>")));
+    const QStringList lines = Notes::highlightPlainText(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines, QStringList({QString::fromUtf8("Evaṃ me sutaṃ."), QString::fromUtf8("Ekaṃ & samayaṃ")}));
 }
 

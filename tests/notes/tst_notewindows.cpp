@@ -4,14 +4,14 @@
 #include "Startup.h"
 #include "app/Dialogs.h"
 #include "app/Modules.h"
-#include "app/dmNikaya.h"
+#include "app/ScriptureDatabase.h"
 #include "htmlview/HtmlView.h"
-#include "notes/FocusEdit.h"
-#include "notes/FocusHighlight.h"
+#include "notes/HighlightDialog.h"
 #include "notes/HighlightPage.h"
+#include "notes/HighlightsWindow.h"
 #include "reader/CollectionTreeModel.h"
 #include "reader/CollectionTreePane.h"
-#include "reader/Main.h"
+#include "reader/MainWindow.h"
 #include "reader/TreeQuery.h"
 
 #include <QAction>
@@ -26,7 +26,7 @@
 #include <QTreeView>
 
 using namespace NotesTest;
-using Notes::FocusDataSet;
+using Notes::HighlightDataSet;
 
 namespace {
 
@@ -46,14 +46,14 @@ public:
         });
         ok = Startup::createDataModules(&m_owner, m_folder.path());
         if (ok) {
-            Modules::nikayaDM()->vOpenSutta = 3;
-            Modules::nikayaDM()->vLanguageSutta = 1;
+            Modules::scriptureDatabase()->vOpenSutta = 3;
+            Modules::scriptureDatabase()->vLanguageSutta = 1;
         }
     }
     ~Session() {
         QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmFocusHighlight") || qobject_cast<TfrmFocusEdit *>(w))
+            if (w->objectName() == QLatin1String("frmFocusHighlight") || qobject_cast<HighlightDialog *>(w))
                 windows << w;
         for (const QPointer<QWidget> &w : windows)
             delete w.data();
@@ -61,31 +61,31 @@ public:
         Startup::destroyDataModules();
         Dialogs::setHook({});
     }
-    TfrmMain *openShown() {
+    MainWindow *openShown() {
         window.reset(Startup::createMainWindow());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return nullptr;
         return window.get();
     }
-    TfrmClientsDM *clients() const { return Modules::clientsDM(); }
+    NotesDatabase *clients() const { return Modules::notesDatabase(); }
 
     bool ok = false;
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::No;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     DataFolder m_folder;
     QObject m_owner;
 };
 
-int currentIdNic(TfrmMain *w) {
+int currentIdNic(MainWindow *w) {
     const Reader::TreeRow *r = w->treePane()->currentTreeRow();
     return r ? r->idNic : -1;
 }
 
-int markerOf(TfrmMain *w, int idNic) {
+int markerOf(MainWindow *w, int idNic) {
     const int row = w->treePane()->treeModel()->findIdNic(idNic);
     return row < 0 ? -1 : w->treePane()->treeRows().at(row).favSutta;
 }
@@ -102,43 +102,43 @@ QString documentHtml(HtmlView *view) {
 
 // Selects the whole page of the sutta view, once it shows the sample sutta idNic, and waits until the window
 // knows.
-bool selectAllInView(TfrmMain *w, int idNic) {
+bool selectAllInView(MainWindow *w, int idNic) {
     const QString line = QStringLiteral("(Bài mẫu số %1)").arg(idNic);
     QElapsedTimer t;
     t.start();
-    while (!documentHtml(w->ebContent).contains(line) && t.elapsed() < kTimeout)
+    while (!documentHtml(w->suttaView).contains(line) && t.elapsed() < kTimeout)
         QTest::qWait(20);
     w->activateWindow();
-    w->ebContent->setFocus();
-    w->ebContent->selectAll();
-    while (!w->ebContent->hasSelection() && t.elapsed() < kTimeout) {
+    w->suttaView->setFocus();
+    w->suttaView->selectAll();
+    while (!w->suttaView->hasSelection() && t.elapsed() < kTimeout) {
         QTest::qWait(200);
-        w->ebContent->selectAll();
+        w->suttaView->selectAll();
     }
     w->updateActions();
-    if (!w->ebContent->hasSelection())
-        qWarning() << "No selection in the page:" << documentHtml(w->ebContent).left(300)
-                   << w->ebContent->selectedText() << t.elapsed();
-    return w->ebContent->hasSelection();
+    if (!w->suttaView->hasSelection())
+        qWarning() << "No selection in the page:" << documentHtml(w->suttaView).left(300)
+                   << w->suttaView->selectedText() << t.elapsed();
+    return w->suttaView->hasSelection();
 }
 
 // Runs the capture command and returns its dialog once it is open.
-TfrmFocusEdit *capture(TfrmMain *w) {
+HighlightDialog *capture(MainWindow *w) {
     w->acFocusHighlight->trigger();
-    TfrmFocusEdit *dialog = nullptr;
+    HighlightDialog *dialog = nullptr;
     QElapsedTimer t;
     t.start();
     while (!dialog && t.elapsed() < kTimeout) {
         QTest::qWait(10);
-        dialog = w->findChild<TfrmFocusEdit *>();
+        dialog = w->findChild<HighlightDialog *>();
     }
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-TfrmFocusHighlight *browserOf() {
+HighlightsWindow *browserOf() {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmFocusHighlight"))
-            return qobject_cast<TfrmFocusHighlight *>(w);
+            return qobject_cast<HighlightsWindow *>(w);
     return nullptr;
 }
 
@@ -150,8 +150,10 @@ int browserCount() {
 }
 
 // Saved highlights the browser tests start from: two in DN, one in MN.
-void addSampleHighlights(TfrmClientsDM &dm) {
-    auto page = [](const char *text) { return Notes::focusPageBytes(Notes::buildFocusPage(QString::fromUtf8(text))); };
+void addSampleHighlights(NotesDatabase &dm) {
+    auto page = [](const char *text) {
+        return Notes::highlightPageBytes(Notes::buildHighlightPage(QString::fromUtf8(text)));
+    };
     insertHighlight(dm, {.id = 1,
                          .nik = 1,
                          .nic = 3,
@@ -193,7 +195,7 @@ private slots:
 void TestNoteWindows::favouriteCommand() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     const int rows = w->treePane()->treeRows().size();
     // Sutta 5 has a second translation: marker 3, then 2 as a favourite, then 3 again.
@@ -247,7 +249,7 @@ void TestNoteWindows::favouriteCommand() {
 void TestNoteWindows::withoutTheUserDatabase() {
     Session s(false);
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(5));
     QVERIFY(selectAllInView(w, 5));
@@ -264,7 +266,7 @@ void TestNoteWindows::withoutTheUserDatabase() {
 void TestNoteWindows::captureCancelAndSave() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(12));
     w->updateActions();
@@ -274,34 +276,35 @@ void TestNoteWindows::captureCancelAndSave() {
 
     // Cancel, then the close box: nothing saved either time.
     for (int round = 0; round < 2; ++round) {
-        TfrmFocusEdit *dialog = capture(w);
+        HighlightDialog *dialog = capture(w);
         QVERIFY(dialog);
         QCOMPARE(QApplication::activeModalWidget(), dialog);
         QCOMPARE(dialog->edPriority->currentText(), QStringLiteral("Cao"));
         QVERIFY(!dialog->edNameFocus->text().isEmpty());
         QVERIFY(dialog->edNameFocus->text().size() <= 63);
-        QCOMPARE(dialog->edNameFocus->text(), Notes::defaultFocusTitle(Notes::focusPageBytes(dialog->vFocusS)));
+        QCOMPARE(dialog->edNameFocus->text(),
+                 Notes::defaultHighlightTitle(Notes::highlightPageBytes(dialog->passagePage)));
         if (round == 0)
             dialog->btnCancel->click();
         else
             dialog->close();
-        QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+        QTRY_VERIFY(!w->findChild<HighlightDialog *>());
         QCOMPARE(storedIds(*s.clients()), QList<int>{});
     }
 
-    TfrmFocusEdit *dialog = capture(w);
+    HighlightDialog *dialog = capture(w);
     QVERIFY(dialog);
     // The dialog shows the very bytes that are stored.
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->ebContentFocus->html(), Notes::focusPageBytes(dialog->vFocusS), kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->passageView->html(), Notes::highlightPageBytes(dialog->passagePage), kTimeout);
     dialog->edKeyWord->setText(QStringLiteral("tâm 🙏"));
     emit dialog->edKeyWord->textEdited(dialog->edKeyWord->text());
     dialog->edPriority->setCurrentIndex(0);
     emit dialog->edPriority->activated(0);
     dialog->mmDesc->setPlainText(QStringLiteral("Ghi chú\nhai dòng"));
     dialog->btnOK->click();
-    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QTRY_VERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{1});
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     QVERIFY(!ds.isOpen()); // opened for the capture only
     ds.open();
     QCOMPARE(ds.value(Notes::NIK_SUT).toInt(), 1);
@@ -319,11 +322,11 @@ void TestNoteWindows::captureCancelAndSave() {
 void TestNoteWindows::captureRefusesWhatDoesNotFit() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
-    TfrmFocusEdit *dialog = capture(w);
+    HighlightDialog *dialog = capture(w);
     QVERIFY(dialog);
     const QString tooLong(128, QLatin1Char('x'));
     dialog->edNameFocus->setText(tooLong);
@@ -339,45 +342,45 @@ void TestNoteWindows::captureRefusesWhatDoesNotFit() {
     dialog->edNameFocus->setText(tooLong.left(127));
     emit dialog->edNameFocus->textEdited(tooLong.left(127));
     dialog->btnOK->click();
-    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QTRY_VERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{1});
 }
 
 void TestNoteWindows::captureFilesUnderThePageShown() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
-    const QByteArray page12 = w->ebContent->html();
+    const QByteArray page12 = w->suttaView->html();
 
     // The view ends up on another page than the one built for the tree's row (as when the engine goes its own
     // way): the passage cannot be told apart, so nothing is filed and the reader is told.
     QVERIFY(w->treePane()->LocateSutta(13));
     QVERIFY(selectAllInView(w, 13));
-    w->ebContent->loadHtml(page12);
+    w->suttaView->loadHtml(page12);
     QVERIFY(selectAllInView(w, 12));
     QCOMPARE(w->treePane()->currentTreeRow()->idNic, 13);
     s.messages.clear();
     w->acFocusHighlight->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(s.messages.size(), 1, kTimeout);
-    QVERIFY(s.messages.first().contains(TfrmFocusEdit::captureRefusedText()));
-    QVERIFY(!w->findChild<TfrmFocusEdit *>());
+    QVERIFY(s.messages.first().contains(HighlightDialog::captureRefusedText()));
+    QVERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{});
 
     // The tree moves while the page stays: the passage goes with the page's sutta, named as the page's.
     QVERIFY(w->treePane()->LocateSutta(14));
     QVERIFY(selectAllInView(w, 14));
     {
-        const QSignalBlocker quiet(w->dbtSutas->selectionModel());
+        const QSignalBlocker quiet(w->suttaTree->selectionModel());
         QVERIFY(w->treePane()->LocateSutta(15));
     }
     QCOMPARE(w->treePane()->currentTreeRow()->idNic, 15);
-    TfrmFocusEdit *dialog = capture(w);
+    HighlightDialog *dialog = capture(w);
     QVERIFY(dialog);
     dialog->btnOK->click();
-    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QTRY_VERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(storedIds(*s.clients()), QList<int>{1});
     Fb::Statement q(s.clients()->dbClientNikaya, s.clients()->trClientNikaya);
     q.prepare(QStringLiteral("select NIC_SUT from SUTTA_TEXT_FOCUS where ID_FOC = 1"));
@@ -390,24 +393,24 @@ void TestNoteWindows::captureWhileTheBrowserIsOpen() {
     Session s;
     QVERIFY(s.ok);
     addSampleHighlights(*s.clients());
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     QVERIFY(w->treePane()->LocateSutta(12));
     QVERIFY(selectAllInView(w, 12));
 
     // The pending row shows in the list with its sutta and passage; cancelled, it goes.
-    TfrmFocusEdit *dialog = capture(w);
+    HighlightDialog *dialog = capture(w);
     QVERIFY(dialog);
     QCOMPARE(ds.recordCount(), 4);
-    QCOMPARE(b->gFocus->currentIndex().row(), 3);
+    QCOMPARE(b->highlightGrid->currentIndex().row(), 3);
     QVERIFY(b->edSuttaName->text().startsWith(QStringLiteral("(Trường Bộ - Kinh ")));
-    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), Notes::focusPageBytes(dialog->vFocusS), kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b->passageView->html(), Notes::highlightPageBytes(dialog->passagePage), kTimeout);
     dialog->btnCancel->click();
-    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QTRY_VERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(ds.recordCount(), 3);
     QVERIFY(ds.isOpen()); // the browser's list stays
     QCOMPARE(storedIds(*s.clients()), QList<int>({1, 2, 3}));
@@ -415,13 +418,13 @@ void TestNoteWindows::captureWhileTheBrowserIsOpen() {
     // Saved, it stays in the list under its new number, passage and all.
     dialog = capture(w);
     QVERIFY(dialog);
-    const QByteArray page = Notes::focusPageBytes(dialog->vFocusS);
+    const QByteArray page = Notes::highlightPageBytes(dialog->passagePage);
     dialog->btnOK->click();
-    QTRY_VERIFY(!w->findChild<TfrmFocusEdit *>());
+    QTRY_VERIFY(!w->findChild<HighlightDialog *>());
     QCOMPARE(listedIds(ds), QList<int>({1, 2, 3, 4}));
     QCOMPARE(ds.currentRow(), 3);
-    QCOMPARE(b->edTitleFocus->text(), Notes::defaultFocusTitle(page));
-    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), page, kTimeout);
+    QCOMPARE(b->edTitleFocus->text(), Notes::defaultHighlightTitle(page));
+    QTRY_COMPARE_WITH_TIMEOUT(b->passageView->html(), page, kTimeout);
     QVERIFY(s.messages.isEmpty());
 }
 
@@ -429,14 +432,14 @@ void TestNoteWindows::browserListAndKeys() {
     Session s;
     QVERIFY(s.ok);
     addSampleHighlights(*s.clients());
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->acOrganization->isEnabled());
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b);
     QVERIFY(QTest::qWaitForWindowExposed(b));
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     QCOMPARE(ds.recordCount(), 3);
     QVERIFY(!b->vIsInitFocus);
     // One instance: asked again, the same window comes back from the task bar.
@@ -471,15 +474,15 @@ void TestNoteWindows::browserListAndKeys() {
     QTest::keyClick(b->edSearch, Qt::Key_Down);
     QTest::keyClick(b->edSearch, Qt::Key_Down);
     QCOMPARE(ds.currentRow(), 2);
-    QCOMPARE(b->gFocus->currentIndex().row(), 2);
+    QCOMPARE(b->highlightGrid->currentIndex().row(), 2);
     QTest::keyClick(b->edSearch, Qt::Key_Return);
     QCOMPARE(ds.currentRow(), 2);
     // The view, label and editors follow the row.
-    const Notes::FocusRow &r = *ds.current();
+    const Notes::HighlightRow &r = *ds.current();
     QCOMPARE(b->edTitleFocus->text(), r[Notes::NAME_FOC].toString());
     QCOMPARE(b->edSuttaName->text(), s.clients()->qryFocusNAME_SUT_VIEGetText(r));
     QCOMPARE(b->edPriority->currentIndex(), r[Notes::PRIORITY_FOC].toInt() - 1);
-    QTRY_COMPARE_WITH_TIMEOUT(b->ebFocusText->html(), ds.textFoc(2), kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(b->passageView->html(), ds.textFoc(2), kTimeout);
 
     // Closing the window closes the dataset.
     b->close();
@@ -496,13 +499,13 @@ void TestNoteWindows::browserLongSearch() {
     const QString title = QString(120, QLatin1Char('a')) + QStringLiteral(" 100%_!");
     QCOMPARE(title.size(), 127);
     insertHighlight(*s.clients(), {.id = 10, .nik = 2, .nic = 41, .title = title, .keywords = QStringLiteral("dài")});
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b);
     QVERIFY(QTest::qWaitForWindowExposed(b));
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     QCOMPARE(ds.recordCount(), 4);
 
     QTest::keyClicks(b->edSearch, title);
@@ -529,18 +532,18 @@ void TestNoteWindows::browserEditsAndDeletes() {
     Session s;
     QVERIFY(s.ok);
     addSampleHighlights(*s.clients());
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     QVERIFY(!b->DataSetPost1->isEnabled());
 
     // Typing puts the row in edit state; discarding brings the old title back.
     const QString old = b->edTitleFocus->text();
     QTest::keyClicks(b->edTitleFocus, QStringLiteral(" new"));
-    QCOMPARE(ds.state(), FocusDataSet::Edit);
+    QCOMPARE(ds.state(), HighlightDataSet::Edit);
     QVERIFY(b->DataSetPost1->isEnabled() && b->DataSetCancel1->isEnabled());
     b->DataSetCancel1->trigger();
     QCOMPARE(b->edTitleFocus->text(), old);
@@ -564,11 +567,11 @@ void TestNoteWindows::browserEditsAndDeletes() {
     emit b->edTitleFocus->textEdited(tooLong);
     b->DataSetPost1->trigger();
     QCOMPARE(s.messages.size(), 1);
-    QCOMPARE(ds.state(), FocusDataSet::Edit);
+    QCOMPARE(ds.state(), HighlightDataSet::Edit);
     QTest::keyClick(b->edSearch, Qt::Key_Down); // leaving fails the same way
     QCOMPARE(s.messages.size(), 2);
     QCOMPARE(ds.currentRow(), 0);
-    QCOMPARE(b->gFocus->currentIndex().row(), 0);
+    QCOMPARE(b->highlightGrid->currentIndex().row(), 0);
     b->DataSetCancel1->trigger();
 
     // Deletion asks: No keeps the row, Yes removes it.
@@ -588,13 +591,13 @@ void TestNoteWindows::browserGoesToTheSutta() {
     Session s;
     QVERIFY(s.ok);
     addSampleHighlights(*s.clients());
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->session().collection(), 1);
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
-    FocusDataSet &ds = *s.clients()->qryFocus;
+    HighlightDataSet &ds = *s.clients()->highlights;
     const int before = currentIdNic(w);
 
     // Toggle up: choosing a highlight changes only this window.
@@ -605,8 +608,8 @@ void TestNoteWindows::browserGoesToTheSutta() {
     QVERIFY(b->vIsViewSutta);
     QCOMPARE(w->session().collection(), 2);
     QCOMPARE(currentIdNic(w), 40);
-    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).contains(QStringLiteral("data-htmlview-mark")), kTimeout);
-    const QString html = documentHtml(w->ebContent);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->suttaView).contains(QStringLiteral("data-htmlview-mark")), kTimeout);
+    const QString html = documentHtml(w->suttaView);
     QVERIFY(html.contains(QStringLiteral("yellow"), Qt::CaseInsensitive));
     // The next one, in the collection shown before.
     QTest::keyClick(b->edSearch, Qt::Key_Up);
@@ -620,10 +623,10 @@ void TestNoteWindows::browserExports() {
     Session s;
     QVERIFY(s.ok);
     addSampleHighlights(*s.clients());
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acOrganization->trigger();
-    TfrmFocusHighlight *b = browserOf();
+    HighlightsWindow *b = browserOf();
     QVERIFY(b && QTest::qWaitForWindowExposed(b));
     b->cbSuttaType->setCurrentIndex(1); // the two of DN
     QTemporaryDir out;

@@ -1,15 +1,15 @@
 #pragma once
 // A main window over the sample scripture database, for the reader's window tests.
 #include "Startup.h"
+#include "app/AppContext.h"
 #include "app/Dialogs.h"
-#include "app/GlobalUnit.h"
 #include "app/Modules.h"
+#include "app/ScriptureDatabase.h"
 #include "app/SettingsStore.h"
-#include "app/dmNikaya.h"
 #include "common/Fixtures.h"
 #include "htmlview/HtmlView.h"
 #include "reader/CollectionTreePane.h"
-#include "reader/Main.h"
+#include "reader/MainWindow.h"
 #include "reader/SuttaViewPane.h"
 #include "reader/TreeQuery.h"
 #include "registry/Registry.h"
@@ -69,12 +69,12 @@ public:
         Startup::destroyDataModules();
         Dialogs::setHook({});
     }
-    TfrmNikayaDM *dm() const { return Modules::nikayaDM(); }
-    TfrmMain *open() {
+    ScriptureDatabase *dm() const { return Modules::scriptureDatabase(); }
+    MainWindow *open() {
         window.reset(Startup::createMainWindow());
         return window.get();
     }
-    TfrmMain *openShown() {
+    MainWindow *openShown() {
         open();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -84,7 +84,7 @@ public:
 
     bool ok = false;
     QStringList messages;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     QTemporaryDir m_config;
@@ -113,14 +113,14 @@ inline QString documentHtml(HtmlView *view) {
 }
 
 // The sutta the reader is reading (0 for a chapter or nothing) and its collection.
-inline int shownSutta(const TfrmMain *w) {
+inline int shownSutta(const MainWindow *w) {
     return w->session().content().valid ? w->session().content().idNic : 0;
 }
-inline int shownNikaya(const TfrmMain *w) {
+inline int shownNikaya(const MainWindow *w) {
     return w->session().content().valid ? w->session().content().idNik : 0;
 }
 
-inline int currentIdNic(TfrmMain *w) {
+inline int currentIdNic(MainWindow *w) {
     const Reader::TreeRow *r = w->treePane()->currentTreeRow();
     return r ? r->idNic : -1;
 }

@@ -1,7 +1,7 @@
 // The collection tree of the main window over the sample data: start place, collections, filter box,
 // name columns, numbers and markers.
 #include "ReaderTestSupport.h"
-#include "dhammapada/PopupNikaya.h"
+#include "dhammapada/VersePopup.h"
 #include "reader/CollectionTreeModel.h"
 
 #include <QAbstractButton>
@@ -68,7 +68,7 @@ void TestCollectionTree::startPlace() {
     s.dm()->vLastNikaya = lastNikaya;
     s.dm()->vLastSutta = lastSutta;
     Reader::setRandomSource([upper](int lo, int hi) { return upper ? hi : lo; });
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     QCOMPARE(w->session().collection(), nikaya);
     QCOMPARE(GlobalHostApp, 2);
     const QList<QToolButton *> buttons = {w->btnDN, w->btnMN, w->btnAN, w->btnSN, w->btnKN};
@@ -81,7 +81,7 @@ void TestCollectionTree::startPlace() {
     if (idNic < 0) {
         QCOMPARE(w->treePane()->treeRows().size(), 0);
         QCOMPARE(shownSutta(w), 0);
-        QCOMPARE(QString::fromUtf8(w->ebContent->html()),
+        QCOMPARE(QString::fromUtf8(w->suttaView->html()),
                  QString::fromUtf8(Scripture::placeholderPage(QString::fromUtf8("Chưa có dữ liệu..."))));
     } else {
         QCOMPARE(shownSutta(w), idNic);
@@ -97,7 +97,7 @@ void TestCollectionTree::treeShape() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 2;
     s.dm()->vLastSutta = 40;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     const QList<Reader::TreeRow> &rows = w->treePane()->treeRows();
     CollectionTreeModel *m = w->treePane()->treeModel();
     // MN of the sample: three books of 50, 50 and 52 suttas in chapters of up to ten.
@@ -113,7 +113,7 @@ void TestCollectionTree::treeShape() {
     // A chapter holds its suttas in number order; every row is reachable and expanded.
     const QModelIndex book = m->index(0, 0);
     const QModelIndex chapter = m->index(0, 0, book);
-    QVERIFY(w->dbtSutas->isExpanded(book) && w->dbtSutas->isExpanded(chapter));
+    QVERIFY(w->suttaTree->isExpanded(book) && w->suttaTree->isExpanded(chapter));
     QCOMPARE(m->rowCount(chapter), 10);
     for (int r = 0; r < 10; ++r)
         QCOMPARE(m->rows()[m->queryRowOf(m->index(r, 0, chapter))].idNic, 35 + r);
@@ -128,14 +128,14 @@ void TestCollectionTree::treeShape() {
         QCOMPARE(r.favSutta, 0); // no marker without the favourites lookup
     }
     QCOMPARE(currentIdNic(w), 40);
-    QVERIFY(w->dbtSutas->selectionModel()->isRowSelected(w->dbtSutas->currentIndex().row(),
-                                                         w->dbtSutas->currentIndex().parent()));
+    QVERIFY(w->suttaTree->selectionModel()->isRowSelected(w->suttaTree->currentIndex().row(),
+                                                          w->suttaTree->currentIndex().parent()));
 }
 
 void TestCollectionTree::collectionCommandKeepsFilter() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->edFilterSutta->setText(QStringLiteral("kinh"));
     w->acAN->trigger();
@@ -178,7 +178,7 @@ void TestCollectionTree::filter() {
     Session s;
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 2;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     w->treePane()->ViewSuttaName(nameLang);
     const QList<Reader::TreeRow> all = w->treePane()->treeRows();
     w->edFilterSutta->setText(filter);
@@ -211,7 +211,7 @@ void TestCollectionTree::filterKeys() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 5;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QSignalSpy reloads(w->treePane()->treeModel(), &QAbstractItemModel::modelReset);
     QLineEdit *ed = w->edFilterSutta;
@@ -295,7 +295,7 @@ void TestCollectionTree::filterKeyReloads() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 5;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QLineEdit *ed = w->edFilterSutta;
     ed->setText(text);
@@ -316,22 +316,22 @@ void TestCollectionTree::filterKeyReloads() {
 void TestCollectionTree::collectionShowsTreeTop() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->activateWindow(); // the collection shortcuts belong to the active window
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QScrollBar *bar = w->dbtSutas->verticalScrollBar();
+    QScrollBar *bar = w->suttaTree->verticalScrollBar();
     for (const Qt::Key key : {Qt::Key_M, Qt::Key_K, Qt::Key_D}) {
-        w->dbtSutas->setFocus();
-        w->dbtSutas->scrollToBottom();
+        w->suttaTree->setFocus();
+        w->suttaTree->scrollToBottom();
         QVERIFY2(bar->value() > 0, "the collection must be longer than the tree's height");
-        QTest::keyClick(w->dbtSutas, key, Qt::AltModifier);
+        QTest::keyClick(w->suttaTree, key, Qt::AltModifier);
         QCOMPARE(bar->value(), 0);
         // The first book and its first chapter are in sight above the current sutta.
-        const QModelIndex book = w->treePane()->treeModel()->index(0, w->dbtSutas->treePosition());
-        const QRect viewport = w->dbtSutas->viewport()->rect();
-        QVERIFY(viewport.contains(w->dbtSutas->visualRect(book)));
-        QVERIFY(viewport.contains(w->dbtSutas->visualRect(w->dbtSutas->currentIndex())));
+        const QModelIndex book = w->treePane()->treeModel()->index(0, w->suttaTree->treePosition());
+        const QRect viewport = w->suttaTree->viewport()->rect();
+        QVERIFY(viewport.contains(w->suttaTree->visualRect(book)));
+        QVERIFY(viewport.contains(w->suttaTree->visualRect(w->suttaTree->currentIndex())));
         QVERIFY(w->treePane()->currentTreeRow() && !w->treePane()->currentTreeRow()->isNode());
     }
     QCOMPARE(w->session().collection(), 1);
@@ -341,13 +341,13 @@ void TestCollectionTree::nameColumns() {
     Session s;
     s.dm()->vOpenSutta = 3;
     s.dm()->vLanguageSutta = 0;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     // At start the tree names follow the content language.
     QVERIFY(w->btnPali->isChecked());
     QVERIFY(w->treePane()->nameColumnShown(Reader::NamePali));
     QVERIFY(!w->treePane()->nameColumnShown(Reader::NameVie) && !w->treePane()->nameColumnShown(Reader::NameEng));
     QVERIFY(w->acNamePAL->isChecked());
-    QCOMPARE(w->dbtSutas->treePosition(), int(CollectionTreeModel::ColNamePal));
+    QCOMPARE(w->suttaTree->treePosition(), int(CollectionTreeModel::ColNamePal));
 
     w->acNameENG->trigger();
     QVERIFY(w->treePane()->nameColumnShown(Reader::NameEng) && !w->treePane()->nameColumnShown(Reader::NamePali));
@@ -385,9 +385,9 @@ void TestCollectionTree::nameColumnsShowWholeNames() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = nikaya;
     s.dm()->vLanguageSutta = contentLang;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    QTreeView *tree = w->dbtSutas;
+    QTreeView *tree = w->suttaTree;
     QHeaderView *header = tree->header();
     QList<int> shown;
     for (int c : {CollectionTreeModel::ColNameVie, CollectionTreeModel::ColNamePal, CollectionTreeModel::ColNameEng})
@@ -427,7 +427,7 @@ void TestCollectionTree::nameColumnsShowWholeNames() {
 void TestCollectionTree::treeWidthKept() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->splMain->sizes().first(), 320);
     QSplitterHandle *handle = w->splMain->handle(1);
@@ -447,7 +447,7 @@ void TestCollectionTree::treeWidthKept() {
 void TestCollectionTree::numberColumn() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     QVERIFY(!w->treePane()->numberColumnShown());
     w->updateActions();
     QCOMPARE(w->acShowIndexSutas->text(), QString::fromUtf8("Hiện thứ tự bài kinh"));
@@ -466,7 +466,7 @@ void TestCollectionTree::numberColumn() {
 void TestCollectionTree::markerHook() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     QList<int> asked;
     w->treePane()->qryTreeSutasCalcFields = [&asked](Reader::TreeRow &r) {
         asked << r.idNic;

@@ -1,8 +1,8 @@
 // The second-translation window: the command's visibility, one window per sutta (found again, restored when
 // minimised), its caption and page, links, zoom, its commands and menu, and a blank translation.
 #include "ReaderTestSupport.h"
-#include "reader/OtherTranslation.h"
 #include "reader/OtherTranslationPage.h"
+#include "reader/OtherTranslationWindow.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,23 +22,23 @@ private slots:
 
 namespace {
 
-QList<TfrmOtherTranslation *> otherWindows() {
-    QList<TfrmOtherTranslation *> out;
+QList<OtherTranslationWindow *> otherWindows() {
+    QList<OtherTranslationWindow *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *o = qobject_cast<TfrmOtherTranslation *>(w); o && o->isVisible())
+        if (auto *o = qobject_cast<OtherTranslationWindow *>(w); o && o->isVisible())
             out << o;
     return out;
 }
 
-TfrmOtherTranslation *windowOf(int idNic) {
-    for (TfrmOtherTranslation *w : otherWindows())
+OtherTranslationWindow *windowOf(int idNic) {
+    for (OtherTranslationWindow *w : otherWindows())
         if (w->objectName() == Reader::otherTranslationWindowName(idNic))
             return w;
     return nullptr;
 }
 
 void closeAll() {
-    for (TfrmOtherTranslation *w : otherWindows())
+    for (OtherTranslationWindow *w : otherWindows())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -55,7 +55,7 @@ QStringList names(const QList<QAction *> &actions) {
 void TestOtherTranslation::commandFollowsSuttaAndLanguage() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(15)); // has a second translation
     QVERIFY(w->acOtherTranslate->isVisible() && w->acOtherTranslate->isEnabled());
@@ -79,14 +79,14 @@ void TestOtherTranslation::oneWindowPerSutta() {
     s.dm()->vMarginWidth = 2;
     s.dm()->vBgColor = 0x00F0E0D0;
     GlobalFontName = QStringLiteral("Noto Serif");
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
 
     QVERIFY(w->treePane()->LocateSutta(15));
     const Reader::ContentRow content15 = w->session().content();
     QVERIFY(!content15.contentVieOther.isEmpty());
     w->acOtherTranslate->trigger();
-    TfrmOtherTranslation *first = windowOf(15);
+    OtherTranslationWindow *first = windowOf(15);
     QVERIFY(first);
     QCOMPARE(first->parentWidget(), w); // owned by the main window
     QCOMPARE(first->windowTitle(),
@@ -102,7 +102,7 @@ void TestOtherTranslation::oneWindowPerSutta() {
     // Another sutta gets its own window.
     QVERIFY(w->treePane()->LocateSutta(25));
     w->acOtherTranslate->trigger();
-    TfrmOtherTranslation *second = windowOf(25);
+    OtherTranslationWindow *second = windowOf(25);
     QVERIFY(second && second != first);
     QCOMPARE(otherWindows().size(), 2);
     // It opens beside the first, not over it: the first one's title stays in sight, and both on the screen.
@@ -142,13 +142,13 @@ void TestOtherTranslation::oneWindowPerSutta() {
 void TestOtherTranslation::linksZoomAndCommands() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->treePane()->LocateSutta(15));
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
     w->acOtherTranslate->trigger();
-    TfrmOtherTranslation *o = windowOf(15);
+    OtherTranslationWindow *o = windowOf(15);
     QVERIFY(o);
     QTRY_VERIFY_WITH_TIMEOUT(!o->ebOtherContent->url().isEmpty(), kTimeout);
 
@@ -168,14 +168,14 @@ void TestOtherTranslation::linksZoomAndCommands() {
     QCOMPARE(handedOut.size(), 1);
 
     // Zoom moves by ten and is the window's own.
-    const int mainZoom = w->ebContent->zoomPercent();
+    const int mainZoom = w->suttaView->zoomPercent();
     QCOMPARE(o->ebOtherContent->zoomPercent(), 100);
     o->acZoomIn->trigger();
     o->acZoomIn->trigger();
     o->acZoomOut->trigger();
     QCOMPARE(o->ebOtherContent->zoomPercent(), 110);
     QCOMPARE(o->ebOtherContent->appliedZoomFactor(), 1.1);
-    QCOMPARE(w->ebContent->zoomPercent(), mainZoom);
+    QCOMPARE(w->suttaView->zoomPercent(), mainZoom);
     QVERIFY(!storedOption("ZoomPercent").isValid() || storedOption("ZoomPercent").toInt() == mainZoom);
 
     // The same eight commands on the bar and in the menu; zooming starts a group on the bar only.
@@ -205,13 +205,13 @@ void TestOtherTranslation::linksZoomAndCommands() {
 
 void TestOtherTranslation::blankTranslation() {
     const Scripture::PageSettings settings{QStringLiteral("#ffffff"), QStringLiteral("Segoe UI"), 1};
-    auto *o = TfrmOtherTranslation::open(nullptr, 2998, QStringLiteral("Kinh trống"), " \r\n ", settings);
+    auto *o = OtherTranslationWindow::open(nullptr, 2998, QStringLiteral("Kinh trống"), " \r\n ", settings);
     QVERIFY(o);
     QVERIFY(QTest::qWaitForWindowExposed(o));
     QCOMPARE(o->windowTitle(), QString::fromUtf8("Kinh trống - Bản dịch khác..."));
     QVERIFY(o->ebOtherContent->html().isEmpty());
     QVERIFY(o->FIsStartPage);
-    QCOMPARE(TfrmOtherTranslation::open(nullptr, 2998, QString(), "<p>other</p>", settings), o);
+    QCOMPARE(OtherTranslationWindow::open(nullptr, 2998, QString(), "<p>other</p>", settings), o);
     QVERIFY(o->ebOtherContent->html().isEmpty()); // found again, not rebuilt
     o->CloseFrm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

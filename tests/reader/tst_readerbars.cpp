@@ -104,7 +104,7 @@ void TestReaderBars::everythingReachableAtSmallestWindow() {
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = idNic;
     GlobalInterfaceLang = interfaceLang;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(GlobalInterfaceLang, interfaceLang);
     w->resize(w->minimumSize());
@@ -152,11 +152,11 @@ void TestReaderBars::overflowSwitchesContentLanguage() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 15;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->resize(800, 600);
     QTRY_VERIFY(!w->btnEng->isVisible());
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QString shown;
     QVERIFY(useOverflowMenu(w->barContent, [&shown](QMenu *menu) {
         for (QAction *a : menu->actions())
@@ -191,7 +191,7 @@ void TestReaderBars::dottedCaption() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 15;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());
     QCOMPARE(w->btnOtherTranslate->text(), QString::fromUtf8("Bản dịch khác..."));
@@ -208,10 +208,10 @@ void TestReaderBars::findBarFollowsInterface() {
     placeLanguageFile(true);
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acFindDialog->trigger();
-    auto *label = w->ebContent->findChild<QWidget *>(QStringLiteral("FindBar"))->findChild<QLabel *>();
+    auto *label = w->suttaView->findChild<QWidget *>(QStringLiteral("FindBar"))->findChild<QLabel *>();
     QVERIFY(label && label->isVisible());
     QCOMPARE(label->text(), QString::fromUtf8("Tìm:"));
     w->bcbLanguage->setCurrentIndex(1);
@@ -229,7 +229,7 @@ void TestReaderBars::toolkitDialogsFollowInterface() {
     QVERIFY(QFile::copy(QStringLiteral(VETHMORA_BIN_DIR "/translations/qtbase_vi.qm"), qm));
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     const auto dialogTexts = [] {
         QPrintPreviewDialog preview;
@@ -259,9 +259,9 @@ void TestReaderBars::printedPageNamesTheSutta() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 2;
     s.dm()->vLastSutta = 40;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QVERIFY(done.wait(kTimeout));
     const Reader::TreeRow *row = w->treePane()->currentTreeRow();
     QVERIFY(row && row->idNic == 40 && row->numberNic > 0);
@@ -269,7 +269,7 @@ void TestReaderBars::printedPageNamesTheSutta() {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("sutta.pdf")));
-    QVERIFY(w->ebContent->printTo(&printer));
+    QVERIFY(w->suttaView->printTo(&printer));
     QPdfDocument pdf;
     QCOMPARE(pdf.load(printer.outputFileName()), QPdfDocument::Error::None);
     const QString text = pdf.getAllText(0).text();
@@ -290,7 +290,7 @@ void TestReaderBars::tabShowsEachBarControl() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 16; // without a second translation: at the design size the whole row fits
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->resize(size);
     w->activateWindow();
@@ -309,22 +309,22 @@ void TestReaderBars::tabShowsEachBarControl() {
         expected << more;
     QCOMPARE(more && more->isVisible(), size.width() == 800);
 
-    w->dbtSutas->setFocus();
+    w->suttaTree->setFocus();
     QList<QWidget *> stops;
-    for (int i = 0; i < 40 && !w->ebContent->isAncestorOf(QApplication::focusWidget()); ++i) {
+    for (int i = 0; i < 40 && !w->suttaView->isAncestorOf(QApplication::focusWidget()); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget *now = QApplication::focusWidget();
-        if (!w->ebContent->isAncestorOf(now))
+        if (!w->suttaView->isAncestorOf(now))
             stops << now;
     }
-    QVERIFY(w->ebContent->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(w->suttaView->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(stops, expected);
     // Each stop looks different while it has the focus.
     for (QWidget *stop : stops) {
         stop->setFocus(Qt::TabFocusReason);
         QVERIFY(stop->hasFocus());
         const QImage focused = stop->grab().toImage();
-        w->dbtSutas->setFocus(Qt::TabFocusReason);
+        w->suttaTree->setFocus(Qt::TabFocusReason);
         const QImage plain = stop->grab().toImage();
         QVERIFY2(focused != plain, qPrintable(stop->objectName() + stop->toolTip()));
     }

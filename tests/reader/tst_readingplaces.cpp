@@ -16,12 +16,12 @@ struct Shown {
     bool operator==(const Shown &) const = default;
 };
 
-Shown shown(TfrmMain *w) {
+Shown shown(MainWindow *w) {
     return {shownNikaya(w), shownSutta(w)};
 }
 
 // The collection that holds sutta idNic in the sample, found by asking each collection.
-int showAnywhere(TfrmMain *w, int idNic) {
+int showAnywhere(MainWindow *w, int idNic) {
     for (int n = 1; n <= 5; ++n)
         if (w->session().showSutta(n, idNic))
             return n;
@@ -42,7 +42,7 @@ private slots:
 void TestReadingPlaces::backAndForwardAcrossCollections() {
     Session s;
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QList<Shown> read{shown(w)};
     auto step = [&](auto &&action) {
@@ -55,8 +55,8 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
     step([&] { QVERIFY(w->treePane()->LocateSutta(41)); });
     step([&] { w->acDN->trigger(); });
     step([&] {
-        w->dbtSutas->setFocus();
-        QTest::keyClick(w->dbtSutas, Qt::Key_Down);
+        w->suttaTree->setFocus();
+        QTest::keyClick(w->suttaTree, Qt::Key_Down);
     });
     QVERIFY(read.size() >= 5);
     QCOMPARE(w->session().history().places().size(), read.size());
@@ -87,12 +87,12 @@ void TestReadingPlaces::backAndForwardAcrossCollections() {
 
 void TestReadingPlaces::keysAndSideButtonsWalk() {
     Session s;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acMN->trigger();
     QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(w->treePane()->LocateSutta(41));
-    w->ebContent->setFocus();
+    w->suttaView->setFocus();
     QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(shownSutta(w), 40);
     QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
@@ -102,7 +102,7 @@ void TestReadingPlaces::keysAndSideButtonsWalk() {
                      Qt::BackButton, Qt::NoModifier);
     QApplication::sendEvent(w, &back);
     QCOMPARE(shownSutta(w), 40);
-    emit w->ebContent->mouseClicked(Qt::ForwardButton, Qt::NoModifier, QPoint(5, 5));
+    emit w->suttaView->mouseClicked(Qt::ForwardButton, Qt::NoModifier, QPoint(5, 5));
     QCOMPARE(shownSutta(w), 41);
 }
 
@@ -113,18 +113,18 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
     {
         Session s(databases);
         QVERIFY(s.ok);
-        TfrmMain *w = s.openShown();
+        MainWindow *w = s.openShown();
         QVERIFY(w);
         w->resize(800, 600);
-        QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+        QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
         collection = showAnywhere(w, kLong);
         QVERIFY(collection);
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
         QTest::qWait(300); // placed (nothing stored yet: the top)
-        QCOMPARE(w->ebContent->scrollFraction(), 0.0);
+        QCOMPARE(w->suttaView->scrollFraction(), 0.0);
         bool scrolled = false;
-        w->ebContent->scrollToFraction(0.6, [&scrolled] { scrolled = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(scrolled && qAbs(w->ebContent->scrollFraction() - 0.6) < 0.03, kTimeout);
+        w->suttaView->scrollToFraction(0.6, [&scrolled] { scrolled = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(scrolled && qAbs(w->suttaView->scrollFraction() - 0.6) < 0.03, kTimeout);
 
         // Away and back in the same run: the page comes back where it was left.
         done.clear();
@@ -133,21 +133,21 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
         done.clear();
         QVERIFY(w->treePane()->LocateSutta(kLong));
         QVERIFY(done.wait(kTimeout) || !done.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.6) < 0.03, kTimeout);
-        w->ebContent->scrollToFraction(0.3, [&scrolled] { scrolled = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.3) < 0.03, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->suttaView->scrollFraction() - 0.6) < 0.03, kTimeout);
+        w->suttaView->scrollToFraction(0.3, [&scrolled] { scrolled = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->suttaView->scrollFraction() - 0.3) < 0.03, kTimeout);
         w->suttaPane()->storeReadingPosition(); // as a confirmed close does
     }
     // A new run over the same user database.
     Session s(databases);
     QVERIFY(s.ok);
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->resize(800, 600);
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QVERIFY(w->session().showSutta(collection, kLong));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->ebContent->scrollFraction() - 0.3) < 0.03, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(w->suttaView->scrollFraction() - 0.3) < 0.03, kTimeout);
     // With a search phrase the marks decide: the page is not moved to the stored place.
     w->session().setSearchPhrase(QStringLiteral("zzzz-not-in-the-page"));
     done.clear();
@@ -157,15 +157,15 @@ void TestReadingPlaces::placeInPageSurvivesRestart() {
     QVERIFY(w->treePane()->LocateSutta(kLong));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     QTest::qWait(500);
-    QCOMPARE(w->ebContent->scrollFraction(), 0.0);
+    QCOMPARE(w->suttaView->scrollFraction(), 0.0);
 }
 
 void TestReadingPlaces::parallelModeFromTheBar() {
     Session s;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->acMN->trigger();
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     done.clear();
@@ -175,7 +175,7 @@ void TestReadingPlaces::parallelModeFromTheBar() {
     QCOMPARE(storedOption(QStringLiteral("LanguageSutta")).toInt(), Reader::kParallel);
     QVERIFY(done.wait(kTimeout) || !done.isEmpty());
     // The sample's pages have no segment ids: the Pali, then its Vietnamese translation, on one page.
-    const QString text = plainText(w->ebContent);
+    const QString text = plainText(w->suttaView);
     const Reader::ContentRow &row = w->session().content();
     const qsizetype pali = text.indexOf(row.namePal), vie = text.indexOf(row.nameVie);
     QVERIFY2(pali >= 0 && vie > pali, qPrintable(text.left(300)));

@@ -3,10 +3,10 @@
 // the real widgets, after each of which the tree, the page, its title and a capture name one sutta and Back and
 // Forward hold only suttas the reader chose.
 #include "ReaderTestSupport.h"
-#include "notes/FocusHighlight.h"
+#include "notes/HighlightsWindow.h"
 #include "notes/NotesTestSupport.h"
 #include "reader/CollectionTreeModel.h"
-#include "reader/SearchSutas.h"
+#include "reader/SearchWindow.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,14 +41,14 @@ QString sampleLine(int idNic) {
 // The reader at work on the main window, one command at a time through the widgets a person uses.
 class Reader_ {
 public:
-    explicit Reader_(TfrmMain *window) : w(window) {}
+    explicit Reader_(MainWindow *window) : w(window) {}
 
     // Runs one step; returns whether it was the reader choosing a row (a Back or Forward, or a filter's first row,
     // is not).
     bool run(const QString &step) {
         const QString arg = step.section(QLatin1Char(' '), 1);
         const int n = arg.toInt();
-        QTreeView *tree = w->dbtSutas;
+        QTreeView *tree = w->suttaTree;
         if (step.size() == 2 && step == step.toUpper()) { // "MN": the collection button
             QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btn") + step), Qt::LeftButton);
         } else if (step.startsWith(QLatin1String("Alt+"))) { // "Alt+A": the collection command's key
@@ -66,12 +66,12 @@ public:
         } else if (step.startsWith(QLatin1String("search "))) {
             activate(w);
             QTest::keyClick(w, Qt::Key_F2);
-            TfrmSearchSutas *f = searchWindow();
+            SearchWindow *f = searchWindow();
             f->edSearchText->selectAll();
             typeText(f->edSearchText, arg);
             QTest::keyClick(f->edSearchText, Qt::Key_Return);
         } else if (step.startsWith(QLatin1String("hit "))) {
-            TfrmSearchSutas *f = searchWindow();
+            SearchWindow *f = searchWindow();
             const QList<SearchResultRow> &rows = f->mdSearchResult->rows();
             int row = 0;
             while (row < rows.size() && rows[row].hit.idNic != n)
@@ -85,9 +85,9 @@ public:
         } else if (step.startsWith(QLatin1String("highlights "))) {
             // The browser opened, its highlight of sutta n chosen, then its button that opens the sutta pressed.
             QTest::mouseClick(w->barMenu->widgetForAction(w->acOrganization), Qt::LeftButton);
-            TfrmFocusHighlight *b = browser();
+            HighlightsWindow *b = browser();
             clickHighlight(b, n);
-            QTest::mouseClick(b->bmFocus->widgetForAction(b->bIsViewSutta), Qt::LeftButton);
+            QTest::mouseClick(b->highlightBar->widgetForAction(b->bIsViewSutta), Qt::LeftButton);
         } else if (step.startsWith(QLatin1String("highlight "))) {
             clickHighlight(browser(), n);
         } else if (step.endsWith(QLatin1String(" key"))) {
@@ -122,17 +122,17 @@ public:
     // The point of the tree's row of a sutta or chapter, scrolled into view.
     QPoint rowPoint(int idNic) const {
         Reader::CollectionTreeModel *m = w->treePane()->treeModel();
-        const QModelIndex idx = m->indexOfRow(m->findIdNic(idNic), w->dbtSutas->treePosition());
-        w->dbtSutas->scrollTo(idx);
-        return w->dbtSutas->visualRect(idx).center();
+        const QModelIndex idx = m->indexOfRow(m->findIdNic(idNic), w->suttaTree->treePosition());
+        w->suttaTree->scrollTo(idx);
+        return w->suttaTree->visualRect(idx).center();
     }
 
     // The widget of the page that takes the mouse (the browser engine's own), once there is one.
     QWidget *pageWidget() const {
         activate(w);
-        w->ebContent->setFocus();
+        w->suttaView->setFocus();
         QTest::qWaitFor(
-            [this] { return QApplication::focusWidget() && w->ebContent->isAncestorOf(QApplication::focusWidget()); },
+            [this] { return QApplication::focusWidget() && w->suttaView->isAncestorOf(QApplication::focusWidget()); },
             kTimeout);
         return QApplication::focusWidget();
     }
@@ -152,28 +152,29 @@ public:
         if (!QTest::qWaitForWindowActive(window))
             qWarning() << window->objectName() << "did not become active";
     }
-    static TfrmSearchSutas *searchWindow() {
+    static SearchWindow *searchWindow() {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<TfrmSearchSutas *>(top); f && f->isVisible())
+            if (auto *f = qobject_cast<SearchWindow *>(top); f && f->isVisible())
                 return f;
         return nullptr;
     }
-    static TfrmFocusHighlight *browser() {
+    static HighlightsWindow *browser() {
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TfrmFocusHighlight *>(top); b && b->isVisible())
+            if (auto *b = qobject_cast<HighlightsWindow *>(top); b && b->isVisible())
                 return b;
         return nullptr;
     }
-    static void clickHighlight(TfrmFocusHighlight *b, int idNic) {
-        const Notes::FocusDataSet &ds = *Modules::clientsDM()->qryFocus;
+    static void clickHighlight(HighlightsWindow *b, int idNic) {
+        const Notes::HighlightDataSet &ds = *Modules::notesDatabase()->highlights;
         for (int i = 0; i < ds.recordCount(); ++i)
             if (ds.row(i).values[Notes::NIC_SUT].toInt() == idNic) {
-                const QModelIndex cell = b->gFocus->model()->index(i, Notes::FocusDataSet::ColTitle);
-                QTest::mouseClick(b->gFocus->viewport(), Qt::LeftButton, {}, b->gFocus->visualRect(cell).center());
+                const QModelIndex cell = b->highlightGrid->model()->index(i, Notes::HighlightDataSet::ColTitle);
+                QTest::mouseClick(b->highlightGrid->viewport(), Qt::LeftButton, {},
+                                  b->highlightGrid->visualRect(cell).center());
             }
     }
 
-    TfrmMain *w;
+    MainWindow *w;
 };
 
 // The places of Back and Forward by sutta, the current one in brackets: "1 [3] 40".
@@ -187,7 +188,7 @@ QString historyText(const Reader::ReadingHistory &h) {
 }
 
 void addHighlights() {
-    TfrmClientsDM &clients = *Modules::clientsDM();
+    NotesDatabase &clients = *Modules::notesDatabase();
     if (!NotesTest::storedIds(clients).isEmpty())
         return; // the sample's user database is shared by the tests of this program
     NotesTest::insertHighlight(clients, {.id = 1, .nik = 1, .nic = 3, .title = QStringLiteral("Tâm an")});
@@ -219,7 +220,7 @@ void TestReadingSession::showSutta() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     ReadingSession &host = w->session();
     QCOMPARE(host.collection(), 1);
@@ -242,17 +243,17 @@ void TestReadingSession::showSutta() {
     QCOMPARE(currentIdNic(w), idNic);
     QCOMPARE(host.content().idNic, idNic);
     QCOMPARE(host.content().idNik, collection);
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(sampleLine(idNic)), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(sampleLine(idNic)), kTimeout);
 }
 
 void TestReadingSession::searchPhraseAndMarks() {
     Session s;
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     ReadingSession &host = w->session();
-    HtmlView *view = w->ebContent;
+    HtmlView *view = w->suttaView;
     QTRY_VERIFY_WITH_TIMEOUT(!view->url().isEmpty(), kTimeout);
     QCOMPARE(markCount(view), 0);
 
@@ -334,7 +335,7 @@ void TestReadingSession::oneSuttaEverywhere() {
     QVERIFY(s.ok);
     s.dm()->vOpenSutta = 3;
     addHighlights();
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->resize(1000, 700);
     Reader_ reader(w);
@@ -351,10 +352,10 @@ void TestReadingSession::oneSuttaEverywhere() {
         QVERIFY(w->treePane()->collectionButton(session.collection())->isChecked());
         // The page shows that row, titled by its name; a capture would file a passage under it.
         const int sutta = row->isNode() ? 0 : row->idNic;
-        QTRY_VERIFY2_WITH_TIMEOUT(plainText(w->ebContent).contains(row->isNode() ? row->nameVie : sampleLine(sutta)),
+        QTRY_VERIFY2_WITH_TIMEOUT(plainText(w->suttaView).contains(row->isNode() ? row->nameVie : sampleLine(sutta)),
                                   qPrintable(step + QStringLiteral(": the page is not the tree's row")), kTimeout);
         QCOMPARE(w->suttaPane()->pageSutta(), sutta);
-        QCOMPARE(w->ebContent->documentTitle(), row->nameVie);
+        QCOMPARE(w->suttaView->documentTitle(), row->nameVie);
         QCOMPARE(w->suttaPane()->pageContent().idNic, sutta);
         // Back and Forward hold only what the reader chose.
         if (choice && sutta)

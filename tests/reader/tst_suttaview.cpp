@@ -67,29 +67,29 @@ QStringList names(const QList<QAction *> &actions) {
 void TestSuttaView::treeMovesPage() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     w->acMN->trigger();
     QVERIFY(w->treePane()->LocateSutta(40));
     QVERIFY(waitForPage(done));
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 40)")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(QString::fromUtf8("(Bài mẫu số 40)")), kTimeout);
     QCOMPARE(shownSutta(w), 40);
     QCOMPARE(shownNikaya(w), 2);
 
     // The arrow keys in the tree move the page along.
-    w->dbtSutas->setFocus();
+    w->suttaTree->setFocus();
     done.clear();
-    QTest::keyClick(w->dbtSutas, Qt::Key_Down);
+    QTest::keyClick(w->suttaTree, Qt::Key_Down);
     QCOMPARE(currentIdNic(w), 41);
     QVERIFY(waitForPage(done));
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("(Bài mẫu số 41)")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(QString::fromUtf8("(Bài mẫu số 41)")), kTimeout);
 
     // The page is the stored one with the user's settings in place of the stored literals.
-    const QByteArray html = w->ebContent->html();
+    const QByteArray html = w->suttaView->html();
     QVERIFY(html.contains("font-size: 200%"));
     QVERIFY(!html.contains("150%") && !html.contains("#FFFFF0"));
-    QCOMPARE(w->ebContent->hostStyleSheet(), Scripture::hostStyleSheet(s.dm()->ColorToHTMLColor(s.dm()->vBgColor)));
+    QCOMPARE(w->suttaView->hostStyleSheet(), Scripture::hostStyleSheet(s.dm()->ColorToHTMLColor(s.dm()->vBgColor)));
 }
 
 void TestSuttaView::emptyPages_data() {
@@ -118,10 +118,10 @@ void TestSuttaView::emptyPages() {
     Session s;
     s.dm()->vOpenSutta = 3;
     s.dm()->vLanguageSutta = contentLang;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     GlobalInterfaceLang = interfaceLang;
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QVERIFY(w->treePane()->LocateSutta(idNic));
     const Reader::TreeRow *row = w->treePane()->currentTreeRow();
     if (row->isNode()) {
@@ -134,19 +134,19 @@ void TestSuttaView::emptyPages() {
     for (const int mode : offered)
         links.append(
             {Reader::modeLinkText(mode, interfaceLang), HtmlView::commandLink(QStringLiteral("content/%1").arg(mode))});
-    QCOMPARE(w->ebContent->html(), Scripture::placeholderPage(heading, links));
+    QCOMPARE(w->suttaView->html(), Scripture::placeholderPage(heading, links));
     QVERIFY(waitForPage(done));
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).trimmed().startsWith(heading), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).trimmed().startsWith(heading), kTimeout);
     if (offered.isEmpty())
         return;
     // A click on the last link reads the sutta in that mode, as its content button would, and keeps it.
     done.clear();
-    QSignalSpy commands(w->ebContent, &HtmlView::commandLinkClicked);
-    w->ebContent->runScript(QStringLiteral("var a = document.querySelectorAll('a'); a[a.length - 1].click(); 0"));
+    QSignalSpy commands(w->suttaView, &HtmlView::commandLinkClicked);
+    w->suttaView->runScript(QStringLiteral("var a = document.querySelectorAll('a'); a[a.length - 1].click(); 0"));
     QTRY_COMPARE_WITH_TIMEOUT(commands.size(), 1, kTimeout);
     QCOMPARE(s.dm()->vLanguageSutta, offered.last());
     QVERIFY(waitForPage(done));
-    QVERIFY(!w->ebContent->html().contains("#800000"));
+    QVERIFY(!w->suttaView->html().contains("#800000"));
     QCOMPARE(SettingsStore::GetRegistryData(Reg::Root::CurrentUser, SettingsStore::optionsKeyPath(),
                                             QStringLiteral("LanguageSutta"))
                  .toInt(),
@@ -158,14 +158,14 @@ void TestSuttaView::contentLanguage() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 1;
     s.dm()->vLastSutta = 12;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     // Before the first show has finished a click changes nothing.
     QVERIFY(w->vIsInit);
     QTest::mouseClick(w->btnEng, Qt::LeftButton);
     QCOMPARE(s.dm()->vLanguageSutta, 1);
     QVERIFY(w->btnViet->isChecked() && !w->btnEng->isChecked());
     QCOMPARE(storedOption("LanguageSutta").toInt(), 1); // the default stored at start, not the click
-    QVERIFY(w->ebContent->html().contains("Như vầy tôi nghe"));
+    QVERIFY(w->suttaView->html().contains("Như vầy tôi nghe"));
 
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -173,11 +173,11 @@ void TestSuttaView::contentLanguage() {
     QTest::mouseClick(w->btnEng, Qt::LeftButton);
     QCOMPARE(s.dm()->vLanguageSutta, 2);
     QCOMPARE(storedOption("LanguageSutta").toInt(), 2);
-    QVERIFY(w->ebContent->html().contains("So I have heard"));
+    QVERIFY(w->suttaView->html().contains("So I have heard"));
     QVERIFY(w->treePane()->nameColumnShown(Reader::NameVie)); // the tree's names stay as they were
     QTest::mouseClick(w->btnPali, Qt::LeftButton);
     QCOMPARE(storedOption("LanguageSutta").toInt(), 0);
-    QVERIFY(w->ebContent->html().contains("Evaṃ me sutaṃ"));
+    QVERIFY(w->suttaView->html().contains("Evaṃ me sutaṃ"));
     QVERIFY(w->btnPali->isChecked() && !w->btnEng->isChecked());
 }
 
@@ -186,23 +186,23 @@ void TestSuttaView::marginAndZoom() {
     s.dm()->vOpenSutta = 3;
     s.dm()->vMarginWidth = 3;
     s.dm()->vZoomPercent = 30;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     QCOMPARE(w->btnMarginWidth->text(), QStringLiteral("3"));
-    QVERIFY(w->ebContent->html().startsWith("<blockquote> <blockquote> <blockquote>\r<html>"));
+    QVERIFY(w->suttaView->html().startsWith("<blockquote> <blockquote> <blockquote>\r<html>"));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QCOMPARE(w->ebContent->zoomPercent(), 30); // the stored zoom applies at the first show
+    QCOMPARE(w->suttaView->zoomPercent(), 30); // the stored zoom applies at the first show
 
     w->acMarginWidth2->trigger();
     QCOMPARE(s.dm()->vMarginWidth, 2);
     QCOMPARE(storedOption("MarginWidth").toInt(), 2);
     QCOMPARE(w->btnMarginWidth->text(), QStringLiteral("2"));
-    QVERIFY(w->ebContent->html().startsWith("<blockquote> <blockquote>\r<html>"));
-    QVERIFY(w->ebContent->html().endsWith("</html>\r\n\r</blockquote> </blockquote>"));
+    QVERIFY(w->suttaView->html().startsWith("<blockquote> <blockquote>\r<html>"));
+    QVERIFY(w->suttaView->html().endsWith("</html>\r\n\r</blockquote> </blockquote>"));
     // The button itself (not its drop-down) sets 0.
     w->btnMarginWidth->click();
     QCOMPARE(storedOption("MarginWidth").toInt(), 0);
-    QVERIFY(w->ebContent->html().startsWith("<html>"));
+    QVERIFY(w->suttaView->html().startsWith("<html>"));
 
     // Zoom moves by 10 and stores what the view shows: below the engine's smallest zoom it stays there.
     QList<int> stored;
@@ -211,35 +211,35 @@ void TestSuttaView::marginAndZoom() {
         stored << storedOption("ZoomPercent").toInt();
     }
     QCOMPARE(stored, (QList<int>{25, 25, 25}));
-    QCOMPARE(w->ebContent->zoomPercent(), 25);
-    QCOMPARE(w->ebContent->appliedZoomFactor(), 0.25);
+    QCOMPARE(w->suttaView->zoomPercent(), 25);
+    QCOMPARE(w->suttaView->appliedZoomFactor(), 0.25);
     w->acZoomIn->trigger();
     QCOMPARE(storedOption("ZoomPercent").toInt(), 35);
-    QCOMPARE(w->ebContent->appliedZoomFactor(), 0.35);
+    QCOMPARE(w->suttaView->appliedZoomFactor(), 0.35);
 }
 
 void TestSuttaView::searchMarks() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->session().setSearchPhrase(QString::fromUtf8("THẾ TÔN"));
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
     QVERIFY(w->treePane()->LocateSutta(20));
     QVERIFY(waitForPage(done));
     const QString colour = s.dm()->ColorToHTMLColor(s.dm()->vHighlightColor);
-    QTRY_COMPARE_WITH_TIMEOUT(documentHtml(w->ebContent).count(QLatin1String("data-htmlview-mark")), 3, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(documentHtml(w->suttaView).count(QLatin1String("data-htmlview-mark")), 3, kTimeout);
     QVERIFY(colour == QLatin1String("#ffff00"));
-    QVERIFY(documentHtml(w->ebContent).contains(QLatin1String("rgb(255, 255, 0)")));
+    QVERIFY(documentHtml(w->suttaView).contains(QLatin1String("rgb(255, 255, 0)")));
     // A page in another language is marked again; a phrase cleared marks nothing.
     w->session().setSearchPhrase(QStringLiteral("BHIKKH"));
     QTest::mouseClick(w->btnPali, Qt::LeftButton);
     QVERIFY(waitForPage(done, 2));
-    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->ebContent).count(QLatin1String("data-htmlview-mark")) >= 2, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(documentHtml(w->suttaView).count(QLatin1String("data-htmlview-mark")) >= 2, kTimeout);
     w->session().clearSearchPhrase();
     QVERIFY(w->treePane()->LocateSutta(21));
     QVERIFY(waitForPage(done, 3));
-    QVERIFY(!documentHtml(w->ebContent).contains(QLatin1String("data-htmlview-mark")));
+    QVERIFY(!documentHtml(w->suttaView).contains(QLatin1String("data-htmlview-mark")));
 }
 
 void TestSuttaView::links_data() {
@@ -262,20 +262,20 @@ void TestSuttaView::links() {
     QFETCH(bool, opened);
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->ebContent->url().isEmpty(), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->suttaView->url().isEmpty(), kTimeout);
     QList<QUrl> handedOut;
     w->openExternalUrl = [&handedOut](const QUrl &u) { handedOut << u; };
-    const QUrl url(target.replace(QLatin1Char('@'), w->ebContent->url().toString()));
+    const QUrl url(target.replace(QLatin1Char('@'), w->suttaView->url().toString()));
     w->suttaPane()->FIsStartPage = startPage;
     bool cancel = false;
-    emit w->ebContent->beforeNavigate(url, &cancel);
+    emit w->suttaView->beforeNavigate(url, &cancel);
     QCOMPARE(cancel, cancelled);
     QCOMPARE(handedOut, opened ? QList<QUrl>{url} : QList<QUrl>{});
     // Reloads are always refused: the page lives in memory only.
     bool refuse = false;
-    emit w->ebContent->refreshRequested(&refuse);
+    emit w->suttaView->refreshRequested(&refuse);
     QVERIFY(refuse);
 }
 
@@ -300,9 +300,9 @@ void TestSuttaView::placeholderNameShowsAsText() {
 void TestSuttaView::contextMenuAndKeys() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
-    const QPoint at = w->ebContent->mapToGlobal(QPoint(20, 20));
+    const QPoint at = w->suttaView->mapToGlobal(QPoint(20, 20));
     QVERIFY(!w->suttaPane()->showContextMenu(at, Qt::ControlModifier));
     QVERIFY(!w->ppContent->isVisible());
     QVERIFY(w->suttaPane()->showContextMenu(at, Qt::NoModifier));
@@ -311,13 +311,13 @@ void TestSuttaView::contextMenuAndKeys() {
 
     // Inside the view, Ctrl+A and Ctrl+C reach the window's commands. The page must be there first: a selection
     // made while it loads is gone when it has loaded.
-    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->ebContent).contains(QString::fromUtf8("Như vầy tôi nghe")), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(plainText(w->suttaView).contains(QString::fromUtf8("Như vầy tôi nghe")), kTimeout);
     w->updateActions();
     QVERIFY(!w->acCopy->isEnabled()); // nothing selected
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->ebContent->setFocus();
-    QTRY_VERIFY(QApplication::focusWidget() && w->ebContent->isAncestorOf(QApplication::focusWidget()));
+    w->suttaView->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() && w->suttaView->isAncestorOf(QApplication::focusWidget()));
     QSignalSpy selectAll(w->acSelectAll, &QAction::triggered);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(selectAll.size(), 1);
@@ -333,7 +333,7 @@ void TestSuttaView::contextMenuAndKeys() {
 void TestSuttaView::otherTranslationButton() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QVERIFY(w->btnOtherTranslate);
     QVERIFY(w->treePane()->LocateSutta(15)); // a sutta with a second translation
@@ -353,22 +353,22 @@ void TestSuttaView::keyboardReachesView() {
     s.dm()->vOpenSutta = 1;
     s.dm()->vLastNikaya = 2;
     s.dm()->vLastSutta = 100; // a long page
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QSignalSpy done(w->ebContent, &HtmlView::documentComplete);
-    QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() || !w->ebContent->url().isEmpty(); }, kTimeout));
+    QSignalSpy done(w->suttaView, &HtmlView::documentComplete);
+    QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty() || !w->suttaView->url().isEmpty(); }, kTimeout));
     // Tab walks from the tree into the view.
-    w->dbtSutas->setFocus();
-    for (int i = 0; i < 30 && !w->ebContent->isAncestorOf(QApplication::focusWidget()); ++i)
+    w->suttaTree->setFocus();
+    for (int i = 0; i < 30 && !w->suttaView->isAncestorOf(QApplication::focusWidget()); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(w->ebContent->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(w->suttaView->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(currentIdNic(w), 100); // the tree did not move on the way
     // The arrow and page keys scroll the page.
     const auto scrollY = [w] {
         auto y = std::make_shared<int>(-1);
-        w->ebContent->runScript(QStringLiteral("window.scrollY"), [y](const QVariant &v) { *y = v.toInt(); });
+        w->suttaView->runScript(QStringLiteral("window.scrollY"), [y](const QVariant &v) { *y = v.toInt(); });
         QTest::qWaitFor([y] { return *y >= 0; }, kTimeout);
         return *y;
     };
@@ -437,7 +437,7 @@ void TestSuttaView::commands() {
     QFETCH(bool, enabled);
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.open();
+    MainWindow *w = s.open();
     auto *a = w->findChild<QAction *>(name);
     QVERIFY(a);
     QCOMPARE(a->text(), caption);
@@ -455,7 +455,7 @@ void TestSuttaView::commands() {
 void TestSuttaView::composition() {
     Session s;
     s.dm()->vOpenSutta = 3;
-    TfrmMain *w = s.openShown();
+    MainWindow *w = s.openShown();
     QVERIFY(w);
     QCOMPARE(w->size(), QSize(1006, 730));
     QCOMPARE(names(w->barMenu->actions()).mid(0, 6),
@@ -520,7 +520,7 @@ void TestSuttaView::composition() {
              (QStringList{"acMarginWidth0", "acMarginWidth1", "acMarginWidth2", "acMarginWidth3"}));
     QCOMPARE(w->splMain->handleWidth(), 1);
     QCOMPARE(w->splMain->sizes().first(), 320);
-    QCOMPARE(w->dbtSutas->header()->isHidden(), true);
+    QCOMPARE(w->suttaTree->header()->isHidden(), true);
     // At the design size every control of the content row fits without an overflow menu.
     QVERIFY(w->treePane()->LocateSutta(15));
     QTRY_VERIFY(w->btnOtherTranslate->isVisible());

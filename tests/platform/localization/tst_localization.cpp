@@ -255,7 +255,7 @@ void TestLocalization::retranslatesLiveWindows() {
         QAction *acOpen;
         QTreeWidget *tree;
         QLabel *label;
-        LanguageController *dkLang;
+        LanguageController *languageTexts;
     };
     auto makeWindow = [&](Window &w) {
         w.window.setObjectName("frmTest");
@@ -266,20 +266,20 @@ void TestLocalization::retranslatesLiveWindows() {
         w.tree = new QTreeWidget(&w.window);
         w.tree->setHeaderLabels({nameColumn, "ID"});
         w.label = new QLabel(untranslated, &w.window);
-        w.dkLang = new LanguageController(&w.window, &manager);
+        w.languageTexts = new LanguageController(&w.window, &manager);
         QTreeWidget *tree = w.tree;
-        QVERIFY(w.dkLang->add(1, w.acOpen, "text"));
-        QVERIFY(w.dkLang->add(2, w.acOpen, "toolTip"));
-        QVERIFY(w.dkLang->add(3, &w.window, "windowTitle"));
-        QVERIFY(w.dkLang->add(
+        QVERIFY(w.languageTexts->add(1, w.acOpen, "text"));
+        QVERIFY(w.languageTexts->add(2, w.acOpen, "toolTip"));
+        QVERIFY(w.languageTexts->add(3, &w.window, "windowTitle"));
+        QVERIFY(w.languageTexts->add(
             4, [tree](const QString &text) { tree->headerItem()->setText(0, text); }, nameColumn, "tree.column0"));
-        QVERIFY(w.dkLang->add(5, w.label, "text"));
+        QVERIFY(w.languageTexts->add(5, w.label, "text"));
     };
 
     Window first;
     makeWindow(first);
     QCOMPARE(first.acOpen->text(), open);
-    const QList<LanguageController::Property> props = first.dkLang->properties();
+    const QList<LanguageController::Property> props = first.languageTexts->properties();
     QCOMPARE(props.size(), 5);
     QCOMPARE(props[0].number, 1u);
     QCOMPARE(props[0].description, QString("acOpen.text"));
@@ -303,7 +303,7 @@ void TestLocalization::retranslatesLiveWindows() {
         QCOMPARE(second.acOpen->text(), QString("&Open"));
         QCOMPARE(second.window.windowTitle(), QString("Test window"));
         QCOMPARE(second.tree->headerItem()->text(0), QString("Name"));
-        QCOMPARE(*second.dkLang->designedText(1), open);
+        QCOMPARE(*second.languageTexts->designedText(1), open);
 
         // Back to the designed language: both windows follow at once.
         QVERIFY(manager.setCurrentLanguage(0));
@@ -322,14 +322,14 @@ void TestLocalization::retranslatesLiveWindows() {
 
     // Something else set a text in between: apply() puts the current language back.
     first.acOpen->setText("Changed");
-    first.dkLang->apply();
+    first.languageTexts->apply();
     QCOMPARE(first.acOpen->text(), QString("&Open"));
 
     // The section follows the window's name.
     first.window.setObjectName("frmRenamed");
-    first.dkLang->apply();
+    first.languageTexts->apply();
     QCOMPARE(first.acOpen->text(), open);
-    first.dkLang->setSectionName("frmTest");
+    first.languageTexts->setSectionName("frmTest");
     QCOMPARE(first.acOpen->text(), QString("&Open"));
 
     // A rescan starts again from the designed language.
@@ -342,22 +342,22 @@ void TestLocalization::rejectsBadRegistrations() {
     LanguageManager manager;
     QWidget window;
     window.setObjectName("frmTest");
-    auto *dkLang = new LanguageController(&window, &manager);
+    auto *languageTexts = new LanguageController(&window, &manager);
     QLabel label("Nhãn", &window);
-    QVERIFY(dkLang->add(1, &label, "text"));
-    QVERIFY(!dkLang->add(1, &label, "toolTip"));        // number taken
-    QVERIFY(!dkLang->add(2, &label, "noSuchProperty")); // unknown property
-    QVERIFY(!dkLang->add(3, nullptr, "text"));
-    QVERIFY(!dkLang->add(4, std::function<void(const QString &)>(), "x"));
-    QCOMPARE(dkLang->properties().size(), 1);
-    QVERIFY(!dkLang->designedText(2).has_value());
+    QVERIFY(languageTexts->add(1, &label, "text"));
+    QVERIFY(!languageTexts->add(1, &label, "toolTip"));        // number taken
+    QVERIFY(!languageTexts->add(2, &label, "noSuchProperty")); // unknown property
+    QVERIFY(!languageTexts->add(3, nullptr, "text"));
+    QVERIFY(!languageTexts->add(4, std::function<void(const QString &)>(), "x"));
+    QCOMPARE(languageTexts->properties().size(), 1);
+    QVERIFY(!languageTexts->designedText(2).has_value());
 
     // A target destroyed before the controller is skipped.
     {
         QLabel gone("Tạm", &window);
-        QVERIFY(dkLang->add(5, &gone, "text"));
+        QVERIFY(languageTexts->add(5, &gone, "text"));
     }
-    dkLang->apply();
+    languageTexts->apply();
 }
 
 // The starting point of a translation, written by a controller, reads back as its designed texts.
@@ -365,19 +365,19 @@ void TestLocalization::sectionTextReadsBack() {
     LanguageManager manager;
     QWidget window;
     window.setObjectName("frmTest");
-    auto *dkLang = new LanguageController(&window, &manager);
+    auto *languageTexts = new LanguageController(&window, &manager);
     const QStringList texts = {QString::fromUtf8("Dòng một\nDòng hai"), "Tab\there", "C:\\path\\n", "  spaced  ", ""};
     for (int i = 0; i < texts.size(); ++i)
-        QVERIFY(dkLang->add(
+        QVERIFY(languageTexts->add(
             quint32(i + 1), [](const QString &) {}, texts[i], QString("item %1\nsecond line").arg(i)));
 
-    const QByteArray file = "LANGID=1033\n" + dkLang->sectionText().toUtf8();
+    const QByteArray file = "LANGID=1033\n" + languageTexts->sectionText().toUtf8();
     const LanguageFile parsed = LanguageFile::parse(file);
     QCOMPARE(parsed.languageId(), 1033u);
     QCOMPARE(parsed.textCount("frmTest"), int(texts.size()));
     for (int i = 0; i < texts.size(); ++i)
         QCOMPARE(parsed.text("frmTest", quint32(i + 1)).value_or("<missing>"), texts[i]);
-    QVERIFY(dkLang->sectionText().contains("\n00000003=C:\\\\path\\\\n\n"));
+    QVERIFY(languageTexts->sectionText().contains("\n00000003=C:\\\\path\\\\n\n"));
 }
 
 QTEST_MAIN(TestLocalization)

@@ -2,8 +2,8 @@
 // even without write permission, and the tool replaces them again all the same.
 #include "Commands.h"
 #include "SampleData.h"
-#include "app/dmNikaya.h"
-#include "dictionary/DictionaryDM.h"
+#include "app/ScriptureDatabase.h"
+#include "dictionary/DictionaryDatabase.h"
 #include "firebird/Firebird.h"
 
 #include <QTemporaryDir>
@@ -77,11 +77,11 @@ void TestDataToolOutput::scriptureAndDictionaryAreReadOnly() {
     writeProtect(nikaya);
     writeProtect(dictionary);
     {
-        TfrmNikayaDM scripture(nullptr, dir.path());
+        ScriptureDatabase scripture(nullptr, dir.path());
         QVERIFY(scripture.vIsOKNikaya);
         QCOMPARE(scalar(scripture.dbNikaya, scripture.trNikaya, QStringLiteral("select count(*) from NIKAYA_CONTENT")),
                  qlonglong(sampleScripture().suttas.size()));
-        TfrmDictionaryDM words;
+        DictionaryDatabase words;
         QVERIFY(words.vIsOKDictionary);
     }
     // Write-protected files are replaced whole, never written: the sample goes over them again.
